@@ -1,0 +1,89 @@
+#include "platform/Animator.hpp"
+
+#include <map>
+
+#include "platform/Engine.hpp"
+
+namespace mt {
+
+namespace {
+std::map<std::string, AnimationClip, std::less<>>& ClipTable() {
+    static std::map<std::string, AnimationClip, std::less<>> table;
+    return table;
+}
+}  // namespace
+
+void AnimationClips::Register(const std::string& name, AnimationClip clip) { ClipTable()[name] = std::move(clip); }
+
+const AnimationClip* AnimationClips::Find(std::string_view name) {
+    auto& t = ClipTable();
+    auto it = t.find(name);
+    return it == t.end() ? nullptr : &it->second;
+}
+
+void Animator::SetTrigger(const std::string& name) { triggers.insert(name); }
+void Animator::SetBool(const std::string& name, bool value) { bools[name] = value; }
+bool Animator::GetBool(const std::string& name) const {
+    auto it = bools.find(name);
+    return it != bools.end() && it->second;
+}
+
+Pose Animator::CurrentPose() const {
+    if (playing.empty()) return {};
+    const AnimationClip* clip = AnimationClips::Find(playing);
+    if (!clip || !clip->pose) return {};
+    return clip->pose(clipTime);
+}
+
+void Animator::Advance(float delta) {
+    // A trigger starts its clip once; otherwise a true boolean holds its looping clip.
+    for (auto it = triggers.begin(); it != triggers.end(); ++it) {
+        auto clipName = triggerClips.find(*it);
+        if (clipName == triggerClips.end()) continue;
+        playing = clipName->second;
+        clipTime = 0;
+        triggers.erase(it);
+        return;
+    }
+    const AnimationClip* clip = playing.empty() ? nullptr : AnimationClips::Find(playing);
+    bool oneShot = clip && !clip->loop;
+    if (oneShot) {
+        clipTime += delta;
+        if (clipTime < clip->duration) return;
+        playing.clear();
+        clipTime = 0;
+    }
+    std::string held;
+    for (auto& [param, value] : bools) {
+        if (!value) continue;
+        auto clipName = boolClips.find(param);
+        if (clipName != boolClips.end()) held = clipName->second;
+    }
+    if (held.empty()) {
+        if (!oneShot) {
+            playing.clear();
+            clipTime = 0;
+        }
+        return;
+    }
+    if (playing != held) {
+        playing = held;
+        clipTime = 0;
+    } else {
+        clipTime += delta;
+        const AnimationClip* loop = AnimationClips::Find(playing);
+        if (loop && loop->duration > 0)
+            while (clipTime >= loop->duration) clipTime -= loop->duration;
+    }
+}
+
+void InstallAnimationPass(Engine& engine) {
+    engine.AddAdvanceHook([](Engine& e, float delta) {
+        for (SceneObject* o : e.AllObjects()) {
+            if (!o->ActiveInHierarchy()) continue;
+            if (auto* a = o->GetComponent<Animator>()) a->Advance(delta);
+        }
+    });
+}
+
+}  // namespace mt

@@ -1,0 +1,19 @@
+#include <gtest/gtest.h>
+
+#include "TestGame.hpp"
+
+namespace mt {
+namespace {
+
+TEST(EngineSmoke, LoadsRegisteredScenes) {
+    test::TestGame game;
+    game.Load("MainMenuScene");
+    EXPECT_EQ(game.SceneName(), "MainMenuScene");
+    EXPECT_EQ(game.Text("Canvas/Title"), "MainMenuScene");
+    game.engine.LoadScene("ScoreScene");
+    game.Step();
+    EXPECT_EQ(game.SceneName(), "ScoreScene");
+}
+
+}  // namespace
+}  // namespace mt
