@@ -31,6 +31,12 @@ inline constexpr float panelRadius = 24;
 
 // Registers the game's pictures and animation clips (once per run).
 void RegisterLook();
+// The pictures and clips of each part of the game, registered by RegisterLook.
+void RegisterMenuPictures();
+void RegisterCalculusPictures();
+void RegisterFlashPictures();
+void RegisterShoppingPictures();
+void RegisterClips();
 
 // A screen-space canvas filling the 720 x 1280 reference.
 SceneObject& MakeCanvas(Engine& engine, std::string name, int sortOrder = 0);

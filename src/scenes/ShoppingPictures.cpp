@@ -1,0 +1,8 @@
+#include "platform/Pictures.hpp"
+#include "scenes/Look.hpp"
+
+namespace mt::look {
+
+void RegisterShoppingPictures() {}
+
+}  // namespace mt::look
