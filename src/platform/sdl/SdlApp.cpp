@@ -4,7 +4,7 @@
 
 namespace mt {
 
-int RunWindow(const AppOptions&) {
+int RunWindow(const AppOptions&, const GameHooks&) {
     std::fputs("The window is not built yet; run the automation driver with --headless.\n", stderr);
     return 1;
 }
