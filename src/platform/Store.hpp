@@ -53,7 +53,7 @@ private:
     std::filesystem::path file;
     std::map<std::string, int32_t> values;
     bool writable = true;
-    bool damaged = false;  // the file on disk could not be parsed; keep it aside before writing
+    bool damaged = false;   // the file on disk could not be parsed; keep it aside before writing
     std::string saveError;  // why the last save failed, for the warning
     void Load();
     bool Save();
