@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/Ads.hpp"
+#include "localisation/I18n.hpp"
 #include "platform/Engine.hpp"
+#include "platform/Language.hpp"
 #include "platform/Log.hpp"
 #include "platform/Random.hpp"
 #include "platform/Resources.hpp"
@@ -28,12 +30,17 @@ public:
         Store::Use(&store);
         Ads::Use(&ads);
         Resources::SetAssetsDir(MINDTRIO_SOURCE_DIR "/assets");
+        // English texts whatever the machine's locale; a test that wants another language sets
+        // its own override and resets the table.
+        DeviceLanguage::SetOverride("en");
+        I18n::ResetForTests();
         RegisterGame(engine);
     }
     ~TestGame() {
         Store::Use(nullptr);
         Ads::Use(nullptr);
         Random::ClearScript();
+        DeviceLanguage::ClearOverride();
     }
 
     void Load(const std::string& scene) { engine.LoadSceneNow(scene); }

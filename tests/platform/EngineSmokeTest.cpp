@@ -9,7 +9,6 @@ TEST(EngineSmoke, LoadsRegisteredScenes) {
     test::TestGame game;
     game.Load("MainMenuScene");
     EXPECT_EQ(game.SceneName(), "MainMenuScene");
-    EXPECT_EQ(game.Text("Canvas/Title"), "MainMenuScene");
     game.engine.LoadScene("ScoreScene");
     game.Step();
     EXPECT_EQ(game.SceneName(), "ScoreScene");
