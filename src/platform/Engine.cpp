@@ -87,7 +87,8 @@ void Engine::BuildScene(const std::string& name) {
     std::erase_if(sequences, [](const auto& e) { return !e->owner; });
     std::erase_if(updateOrder, [](const Ref<Component>& r) { return !r; });
     std::erase_if(pendingStart, [](const Ref<Component>& r) { return !r; });
-    pendingDestroy.clear();
+    // A kept object whose destruction was asked for still goes at the end of the next frame.
+    std::erase_if(pendingDestroy, [](const Ref<SceneObject>& r) { return !r; });
     pendingClicks.clear();
 
     sceneName = name;
