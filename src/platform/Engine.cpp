@@ -25,6 +25,8 @@ Engine::Engine() : previous(current) {
 }
 
 Engine::~Engine() {
+    // Sources that fall silent as the objects go must not reach a backend that may be gone already.
+    audio = nullptr;
     sequences.clear();
     roots.clear();
     persistentRoots.clear();
@@ -321,8 +323,9 @@ std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {
 std::vector<SceneObject*> Engine::DrawOrder() const {
     std::vector<SceneObject*> world;
     std::vector<std::pair<int, SceneObject*>> canvases;
+    // Objects being destroyed are gone by the time anyone sees the frame.
     std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
-        if (!o.ActiveSelf()) return;
+        if (!o.ActiveSelf() || o.Destroying()) return;
         if (auto* canvas = o.GetComponent<Canvas>()) {
             canvases.emplace_back(canvas->sortOrder, &o);
             return;
@@ -334,7 +337,7 @@ std::vector<SceneObject*> Engine::DrawOrder() const {
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     std::vector<SceneObject*> out = std::move(world);
     std::function<void(SceneObject&)> add = [&](SceneObject& o) {
-        if (!o.ActiveSelf()) return;
+        if (!o.ActiveSelf() || o.Destroying()) return;
         out.push_back(&o);
         for (auto& ch : o.Children()) add(*ch);
     };
@@ -363,6 +366,7 @@ void Engine::Step(float deltaSeconds) {
     FlushDestroys();
     PerformLoad();
     backThisFrame = false;
+    keysThisFrame.clear();
     inFrame = false;
     current = outer;
 }
@@ -391,6 +395,7 @@ void Engine::RunPendingStarts() {
 void Engine::DeliverInput() {
     backThisFrame = pendingBack;
     pendingBack = false;
+    keysThisFrame = std::exchange(pendingKeys, {});
     Guard([&] { Ads::Service().Pump(delta); });
 
     auto events = std::move(pointerEvents);
@@ -495,6 +500,10 @@ Button* Engine::HitTest(float x, float y) const {
         if (CanvasRect(*o).Contains(x, y)) hit = b;
     }
     return hit;
+}
+
+bool Engine::KeyPressed(Key key) const {
+    return std::find(keysThisFrame.begin(), keysThisFrame.end(), key) != keysThisFrame.end();
 }
 
 Button* Engine::PressedButton() const { return pressed.Get(); }

@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/Input.hpp"
 #include "platform/Object.hpp"
 #include "platform/Sequence.hpp"
 
@@ -85,6 +86,10 @@ public:
     // Input, delivered in the next frame
     void QueueBack() { pendingBack = true; }
     bool BackPressed() const { return backThisFrame; }
+    // A key press of the keyboard, down in the next frame.
+    void QueueKey(Key key) { pendingKeys.push_back(key); }
+    bool KeyPressed(Key key) const;
+    const std::vector<Key>& KeysPressed() const { return keysThisFrame; }
     // A press of a button, refused at delivery when the button is not active in the hierarchy or
     // not interactable; `done` learns whether it was delivered.
     void QueueClick(Button& button, std::function<void(bool delivered)> done = {});
@@ -170,6 +175,8 @@ private:
     std::vector<AdvanceHook> advanceHooks;
     std::vector<PendingClick> pendingClicks;
     std::vector<PointerEvent> pointerEvents;
+    std::vector<Key> pendingKeys;
+    std::vector<Key> keysThisFrame;
     std::vector<SoundRecord> sounds;
     Ref<Button> pressed, hovered, selected;
     IAudioOut* audio = nullptr;

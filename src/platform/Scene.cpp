@@ -38,6 +38,16 @@ bool Input::BackPressed() {
     return e && e->BackPressed();
 }
 
+bool Input::KeyPressed(Key key) {
+    Engine* e = Engine::Current();
+    return e && e->KeyPressed(key);
+}
+
+std::vector<Key> Input::KeysPressed() {
+    Engine* e = Engine::Current();
+    return e ? e->KeysPressed() : std::vector<Key>{};
+}
+
 void App::Quit() {
     if (Engine* e = Engine::Current()) e->Quit();
 }
