@@ -38,16 +38,15 @@ void BuildMainMenuScene(Engine& engine) {
     look::PlaceAt(title, {0.5f, 1}, {0, -150}, {680, 110});
     SceneObject& tagline = look::MakeText(home, "Tagline", "Three quick games to train your brain",
                                           look::bodySize, look::textSecondary);
-    look::PlaceAt(tagline, {0.5f, 1}, {0, -228}, {640, 50});
+    look::PlaceAt(tagline, {0.5f, 1}, {0, -228}, {680, 50});
     Translate(tagline, "menu.tagline");
 
     SceneObject& brain = look::MakeImage(home, "Brain", "Brain");
     look::PlaceAt(brain, {0.5f, 0.5f}, {0, 110}, {400, 400});
     auto& animator = brain.AddComponent<Animator>();
-    animator.boolClips = {{"p_easy", "BrainEasy"},
-                          {"p_medium", "BrainMedium"},
-                          {"p_hard", "BrainHard"},
-                          {"p_extreme", "BrainExtreme"}};
+    // The shared look's clips carry the parameters' own names.
+    animator.boolClips = {
+        {"p_easy", "p_easy"}, {"p_medium", "p_medium"}, {"p_hard", "p_hard"}, {"p_extreme", "p_extreme"}};
     animator.SetBool("p_easy", true);
 
     Button& start = look::MakeButton(home, "StartButton", "Start", look::accent, look::labelSize);

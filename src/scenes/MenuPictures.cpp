@@ -24,8 +24,6 @@ Picture Shape(std::string shape, float scale = 1) {
     return Picture{{layer}};
 }
 
-float Wave(float t, float period) { return std::sin(2 * std::numbers::pi_v<float> * t / period); }
-
 AnimationClip Loop(float duration, std::function<Pose(float)> pose) {
     AnimationClip clip;
     clip.duration = duration;
@@ -35,30 +33,6 @@ AnimationClip Loop(float duration, std::function<Pose(float)> pose) {
 }
 
 void RegisterMenuClips() {
-    AnimationClips::Register("BrainEasy", Loop(2.4f, [](float t) {
-                                 Pose p;
-                                 p.offset.y = 10 * Wave(t, 2.4f);
-                                 return p;
-                             }));
-    AnimationClips::Register("BrainMedium", Loop(1.2f, [](float t) {
-                                 Pose p;
-                                 p.offset.y = 14 * Wave(t, 1.2f);
-                                 p.rotation = 2 * Wave(t, 1.2f);
-                                 return p;
-                             }));
-    AnimationClips::Register("BrainHard", Loop(0.8f, [](float t) {
-                                 Pose p;
-                                 p.scale = 1 + 0.06f * (0.5f + 0.5f * Wave(t, 0.8f));
-                                 p.tint = {1.0f, 0.86f, 0.72f, 1};
-                                 return p;
-                             }));
-    AnimationClips::Register("BrainExtreme", Loop(0.5f, [](float t) {
-                                 Pose p;
-                                 p.offset.x = 7 * Wave(t, 0.125f);
-                                 p.rotation = 4 * Wave(t, 0.25f);
-                                 p.tint = {1.0f, 0.55f, 0.55f, 1};
-                                 return p;
-                             }));
     // The loading ring breathes once per count, in time with the beeps.
     AnimationClips::Register("LoadingRing", Loop(1.0f, [](float t) {
                                  Pose p;
@@ -66,18 +40,6 @@ void RegisterMenuClips() {
                                  p.alpha = 1.0f - 0.6f * t;
                                  return p;
                              }));
-    // The new-record sign pops in with a small burst.
-    AnimationClip pop;
-    pop.duration = 0.45f;
-    pop.loop = false;
-    pop.pose = [](float t) {
-        Pose p;
-        float k = t / 0.45f;
-        p.scale = k < 0.6f ? 0.3f + 0.85f * (k / 0.6f) : 1.15f - 0.15f * ((k - 0.6f) / 0.4f);
-        p.alpha = k < 0.3f ? k / 0.3f : 1.0f;
-        return p;
-    };
-    AnimationClips::Register("RecordPop", std::move(pop));
 }
 
 }  // namespace

@@ -35,16 +35,16 @@ void BuildScoreScene(Engine& engine) {
     SceneObject& record = canvas.AddChild("NewRecord");
     look::PlaceAt(record, {0.5f, 0.5f}, {0, -110}, {600, 280});
     SceneObject& burst = look::MakeImage(record, "Burst", "Burst");
-    look::PlaceAt(burst, {0.5f, 0.5f}, {0, 40}, {280, 280});
+    look::PlaceAt(burst, {0.5f, 0.5f}, {0, 40}, {250, 250});
     SceneObject& trophy = look::MakeImage(record, "Trophy", "Trophy");
     look::PlaceAt(trophy, {0.5f, 0.5f}, {0, 40}, {160, 160});
     SceneObject& recordText =
         look::MakeText(record, "NewRecordText", "New record!", look::labelSize, look::accent, true);
-    look::PlaceAt(recordText, {0.5f, 0.5f}, {0, -100}, {600, 60});
+    look::PlaceAt(recordText, {0.5f, 0.5f}, {0, -130}, {600, 60});
     recordText.AddComponent<I18nTextTranslator>().TextId = "score.newrecord";
     auto& pop = record.AddComponent<Animator>();
-    pop.triggerClips = {{"p_pop", "RecordPop"}};
-    pop.SetTrigger("p_pop");
+    pop.triggerClips = {{"p_burst", "burst"}};
+    pop.SetTrigger("p_burst");
     record.SetActive(false);
 
     Button& menuButton = look::MakeButton(canvas, "MainMenuButton", "Menu", look::accent, look::labelSize);

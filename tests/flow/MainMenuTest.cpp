@@ -73,10 +73,10 @@ TEST(MainMenu, BrainMoodPlaysItsClip) {
     auto& menu = game.Find("MainMenu").RequireComponent<MainMenu>();
     auto& animator = game.Find("Brain").RequireComponent<Animator>();
     game.Step();
-    EXPECT_EQ(animator.Playing(), "BrainEasy");
+    EXPECT_EQ(animator.Playing(), "p_easy");
     menu.BrainAnimation(3);
     game.Step();
-    EXPECT_EQ(animator.Playing(), "BrainExtreme");
+    EXPECT_EQ(animator.Playing(), "p_extreme");
 }
 
 }  // namespace

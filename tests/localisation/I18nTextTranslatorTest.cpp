@@ -51,7 +51,7 @@ TEST_F(TextBinding, WidgetsShowTheDeviceLanguagesTexts) {
     Language("es");
     game.Load("MainMenuScene");
     EXPECT_EQ(game.Text("CanvasMenu/HomePanel/StartButton/Label"), "Jugar");
-    EXPECT_EQ(game.Text("Tagline"), "Tres juegos rápidos para entrenar tu mente");
+    EXPECT_EQ(game.Text("Tagline"), "Tres juegos para entrenar tu mente");
     game.Load("LoadingScene");
     EXPECT_EQ(game.Text("ReadyText"), "¡Prepárate!");
     BindScene({{"ISOCode", "?"}, {"calculus.lvl", "?"}});
