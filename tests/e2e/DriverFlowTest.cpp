@@ -1,6 +1,7 @@
 // Whole-game runs of the real executable through the automation driver.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,20 @@ TEST_F(DriverFlow, AScriptFileIsReadLikeStandardInput) {
     GameRun run = game.Run(args, "back\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "{\"scene\":\"MainMenuScene\"}\n{\"scene\":\"LoadingScene\"}\n{\"ok\":true}\n");
+}
+
+TEST_F(DriverFlow, AScreenshotIsAPngFileOrARefusalWhenNoRendererCanBeMade) {
+    const std::string file = (temp / "shot.png").string();
+    auto a = Play("screenshot " + file + "\nscreenshot\nscene\n", 3);
+    if (a[0].contains("error")) {
+        EXPECT_EQ(a[0], json({{"error", "no renderer"}}));
+        EXPECT_FALSE(std::filesystem::exists(file));
+    } else {
+        EXPECT_EQ(a[0], json({{"ok", true}, {"file", file}}));
+        EXPECT_EQ(ReadFile(file).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    }
+    EXPECT_TRUE(a[1].contains("error")) << "a screenshot needs a file";
+    EXPECT_EQ(a[2], json({{"scene", "MainMenuScene"}}));
 }
 
 TEST_F(DriverFlow, LogLinesGoToStandardErrorAndToTheLogCommand) {

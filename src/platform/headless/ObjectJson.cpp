@@ -17,6 +17,7 @@ using Json = nlohmann::ordered_json;
 
 Json ObjectJson::Number(float value) {
     if (!std::isfinite(value)) return nullptr;
+    if (value == 0) value = 0;  // no "-0.0" from a flipped sign
     char buffer[32];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     if (ec != std::errc()) return static_cast<double>(value);
