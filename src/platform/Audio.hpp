@@ -33,9 +33,14 @@ private:
 };
 
 // A sound source on an object: plays its clip from the start, or a clip once as an overlay.
-// A disabled source plays nothing.
+// A disabled source plays nothing: turning `enabled` off silences it at the end of the frame, and
+// turning it on again plays the clip if `playOnAwake` is set. A destroyed source falls silent.
 class AudioSource : public ComponentOf<AudioSource> {
 public:
+    AudioSource() = default;
+    AudioSource(const AudioSource&) = default;
+    ~AudioSource() override;
+
     std::string clip;
     bool playOnAwake = false;
     bool loop = false;
@@ -47,10 +52,21 @@ public:
     void Stop();
     bool IsPlaying() const;
 
+    // Called once per frame by the engine's audio pass: follows changes of `enabled`.
+    void FollowEnabled();
+
 private:
-    double startedAt = -1;
-    bool playingLoop = false;
-    uint64_t voice = 0;
+    // What this source is playing; a copy (a template instance) starts silent with its own voice.
+    struct Playback {
+        double startedAt = -1;
+        bool loop = false;
+        uint64_t voice = 0;
+        Playback() = default;
+        Playback(const Playback&) {}
+        Playback& operator=(const Playback&) { return *this; }
+    };
+    Playback playback;
+    bool wasEnabled = true;
 };
 
 }  // namespace mt

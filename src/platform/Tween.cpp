@@ -57,7 +57,11 @@ void InstallTweenPass(Engine& engine) {
             m.elapsed += delta;
             float t = m.duration > 0 ? m.elapsed / m.duration : 1.0f;
             float k = Eased(m.ease, t);
-            r.anchoredPosition = {m.from.x + (m.to.x - m.from.x) * k, m.from.y + (m.to.y - m.from.y) * k};
+            // The last step lands on the target itself, not on from + (to - from), which rounds.
+            if (t >= 1)
+                r.anchoredPosition = m.to;
+            else
+                r.anchoredPosition = {m.from.x + (m.to.x - m.from.x) * k, m.from.y + (m.to.y - m.from.y) * k};
         }
         std::erase_if(moves, [](const Move& m) { return !m.target || m.elapsed >= m.duration; });
     });
