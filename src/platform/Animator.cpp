@@ -13,7 +13,9 @@ std::map<std::string, AnimationClip, std::less<>>& ClipTable() {
 }
 }  // namespace
 
-void AnimationClips::Register(const std::string& name, AnimationClip clip) { ClipTable()[name] = std::move(clip); }
+void AnimationClips::Register(const std::string& name, AnimationClip clip) {
+    ClipTable()[name] = std::move(clip);
+}
 
 const AnimationClip* AnimationClips::Find(std::string_view name) {
     auto& t = ClipTable();
@@ -29,7 +31,7 @@ bool Animator::GetBool(const std::string& name) const {
 }
 
 Pose Animator::CurrentPose() const {
-    if (playing.empty()) return {};
+    if (playing.empty()) return rest;
     const AnimationClip* clip = AnimationClips::Find(playing);
     if (!clip || !clip->pose) return {};
     return clip->pose(clipTime);
@@ -42,6 +44,7 @@ void Animator::Advance(float delta) {
         if (clipName == triggerClips.end()) continue;
         playing = clipName->second;
         clipTime = 0;
+        rest = {};
         triggers.erase(it);
         return;
     }
@@ -50,6 +53,7 @@ void Animator::Advance(float delta) {
     if (oneShot) {
         clipTime += delta;
         if (clipTime < clip->duration) return;
+        rest = clip->pose ? clip->pose(clip->duration) : Pose{};
         playing.clear();
         clipTime = 0;
     }
@@ -69,6 +73,7 @@ void Animator::Advance(float delta) {
     if (playing != held) {
         playing = held;
         clipTime = 0;
+        rest = {};
     } else {
         clipTime += delta;
         const AnimationClip* loop = AnimationClips::Find(playing);

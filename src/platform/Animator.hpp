@@ -56,6 +56,9 @@ private:
     std::map<std::string, bool> bools;
     std::string playing;
     float clipTime = 0;
+    // A finished one-shot clip leaves its object as its last frame shows it (a picture that flew
+    // off stays off) until another clip starts.
+    Pose rest;
 };
 
 // Adds the animation pass to an engine (the engine's constructor does it).

@@ -1,0 +1,225 @@
+#include "platform/sdl/SdlAudio.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/AudioClips.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Log.hpp"
+#include "platform/sdl/SdlSynth.hpp"
+
+namespace mt {
+
+namespace {
+constexpr int kFirstVoiceChannels = 16;
+constexpr int kMaxVoiceChannels = 64;
+constexpr int kFirstOverlayChannels = 16;
+constexpr int kMaxChannels = 160;
+constexpr std::string_view kMusic = "music";
+}  // namespace
+
+SdlAudio::~SdlAudio() {
+    if (music.valid()) {
+        if (Mix_Chunk* chunk = music.get()) clips.emplace(std::string(kMusic), chunk);
+    }
+    if (!open) return;
+    Mix_HaltChannel(-1);
+    for (auto& [name, chunk] : clips) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::Open() {
+    if (open) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("No audio device (") + SDL_GetError() + "): the game runs without sound");
+        return false;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Warning(std::string("No audio device (") + Mix_GetError() + "): the game runs without sound");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_QuerySpec(&rate, &format, &outputChannels);
+    voiceChannels = kFirstVoiceChannels;
+    channels = Mix_AllocateChannels(kFirstVoiceChannels + kFirstOverlayChannels);
+    Mix_ReserveChannels(voiceChannels);
+    open = true;
+    for (const auto& clip : kClips) {
+        if (clip.name == kMusic) continue;
+        if (Mix_Chunk* chunk = SdlSynth::MakeChunk(clip.name, rate, format, outputChannels))
+            clips.emplace(std::string(clip.name), chunk);
+    }
+    // The music loop is long to synthesise; nothing of the mixer is touched but the chunk's own
+    // allocation, so the worker needs no lock.
+    music = std::async(std::launch::async, [r = rate, f = format, c = outputChannels] {
+        return SdlSynth::MakeChunk(kMusic, r, f, c);
+    });
+    SetMuted(muted);
+    return true;
+}
+
+int SdlAudio::Volume(float volume) {
+    if (!std::isfinite(volume)) return 0;
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+Mix_Chunk* SdlAudio::Chunk(std::string_view clip) {
+    if (auto it = clips.find(clip); it != clips.end()) return it->second;
+    if (clip == kMusic && music.valid() &&
+        music.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        Mix_Chunk* chunk = music.get();
+        if (chunk) clips.emplace(std::string(kMusic), chunk);
+        return chunk;
+    }
+    return nullptr;
+}
+
+int SdlAudio::ChannelFor(uint64_t voice) {
+    if (auto it = voices.find(voice); it != voices.end()) return it->second.channel;
+    std::vector<bool> taken(static_cast<std::size_t>(voiceChannels), false);
+    for (auto& [id, v] : voices) taken[static_cast<std::size_t>(v.channel)] = true;
+    for (int ch = 0; ch < voiceChannels; ++ch)
+        if (!taken[static_cast<std::size_t>(ch)]) return ch;
+    // Every voice channel has an owner: take one whose sound is over.
+    for (auto it = voices.begin(); it != voices.end(); ++it) {
+        if (Mix_Playing(it->second.channel) == 0) {
+            int ch = it->second.channel;
+            voices.erase(it);
+            return ch;
+        }
+    }
+    if (voiceChannels >= kMaxVoiceChannels) return -1;
+    int first = voiceChannels;
+    voiceChannels += 8;
+    channels = Mix_AllocateChannels(std::max(channels, voiceChannels + kFirstOverlayChannels));
+    Mix_ReserveChannels(voiceChannels);
+    return first;
+}
+
+void SdlAudio::Start(uint64_t voice, Mix_Chunk* chunk, float volume, bool loop) {
+    int ch = ChannelFor(voice);
+    if (ch < 0) return;
+    Mix_HaltChannel(ch);
+    Mix_Volume(ch, Volume(volume));
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+        voices.erase(voice);
+        return;
+    }
+    voices[voice] = Voice{ch, loop, false};
+}
+
+void SdlAudio::Play(uint64_t voice, std::string_view clip, float volume, bool loop) {
+    if (!open) return;
+    waiting.erase(voice);
+    Mix_Chunk* chunk = Chunk(clip);
+    if (!chunk) {
+        if (clip == kMusic && music.valid()) {
+            Stop(voice);
+            waiting[voice] = Waiting{std::string(clip), volume, loop};
+        }
+        return;
+    }
+    Start(voice, chunk, volume, loop);
+}
+
+void SdlAudio::Stop(uint64_t voice) {
+    waiting.erase(voice);
+    auto it = voices.find(voice);
+    if (it == voices.end()) return;
+    if (open) Mix_HaltChannel(it->second.channel);
+    voices.erase(it);
+}
+
+void SdlAudio::PlayOneShot(std::string_view clip, float volume) {
+    if (!open) return;
+    Mix_Chunk* chunk = Chunk(clip);
+    if (!chunk) return;
+    // A free overlay channel gets its volume before it starts, so no sample sounds at another level.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        for (int ch = voiceChannels; ch < channels; ++ch) {
+            if (Mix_Playing(ch) != 0) continue;
+            Mix_Volume(ch, Volume(volume));
+            Mix_PlayChannel(ch, chunk, 0);
+            return;
+        }
+        if (channels >= kMaxChannels) return;  // that many copies at once: this one is not heard
+        channels = Mix_AllocateChannels(std::min(channels + 16, kMaxChannels));
+    }
+}
+
+void SdlAudio::SetMuted(bool value) {
+    muted = value;
+    if (open) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+}
+
+void SdlAudio::Follow(const Engine& engine) {
+    if (!open) return;
+    std::unordered_map<uint64_t, bool> audible;
+    for (SceneObject* o : engine.AllObjects()) {
+        for (auto& c : o->Components()) {
+            if (auto* source = dynamic_cast<AudioSource*>(c.get()))
+                audible[reinterpret_cast<uintptr_t>(source)] = source->enabled && o->ActiveInHierarchy();
+        }
+    }
+    for (auto it = waiting.begin(); it != waiting.end();) {
+        auto found = audible.find(it->first);
+        if (found == audible.end()) {
+            it = waiting.erase(it);
+            continue;
+        }
+        Mix_Chunk* chunk = Chunk(it->second.clip);
+        if (!chunk && music.valid()) {
+            ++it;
+            continue;
+        }
+        Waiting w = it->second;
+        uint64_t voice = it->first;
+        it = waiting.erase(it);
+        if (chunk) Start(voice, chunk, w.volume, w.loop);
+    }
+    for (auto it = voices.begin(); it != voices.end();) {
+        Voice& v = it->second;
+        auto found = audible.find(it->first);
+        bool alive = found != audible.end();
+        bool hear = alive && found->second;
+        if (!alive && (v.loop || Mix_Playing(v.channel) == 0)) {
+            // A short sound of a source that is gone plays to its end; a loop ends with its source.
+            Mix_HaltChannel(v.channel);
+            it = voices.erase(it);
+            continue;
+        }
+        if (alive && !hear) {
+            if (!v.loop) {
+                Mix_HaltChannel(v.channel);
+                it = voices.erase(it);
+                continue;
+            }
+            if (!v.paused) Mix_Pause(v.channel);
+            v.paused = true;
+        } else if (hear && v.paused) {
+            Mix_Resume(v.channel);
+            v.paused = false;
+        }
+        ++it;
+    }
+}
+
+int SdlAudio::VoicesPlaying() const {
+    if (!open) return 0;
+    int n = 0;
+    for (auto& [id, v] : voices)
+        if (!v.paused && Mix_Playing(v.channel) != 0) ++n;
+    return n;
+}
+
+int SdlAudio::ChannelsPlaying() const {
+    if (!open) return 0;
+    return Mix_Playing(-1) - Mix_Paused(-1);
+}
+
+}  // namespace mt

@@ -1,0 +1,89 @@
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/Pictures.hpp"
+#include "platform/Ui.hpp"
+#include "platform/sdl/SdlCanvasView.hpp"
+#include "platform/sdl/SdlFonts.hpp"
+#include "platform/sdl/SdlMotion.hpp"
+#include "platform/sdl/SdlPictureRasterizer.hpp"
+
+namespace mt {
+
+class Engine;
+
+// Draws the frames of an engine with an SDL renderer: the background gradient over the canvas,
+// black bars around it, then every object of the draw order, world objects through the camera and
+// canvas widgets over them, each where CanvasRect puts it and as its animation pose and button state
+// say. Text is set at the real pixel size and pictures are rasterised at their size on screen, so
+// both stay crisp at any window size; the textures are kept and re-made only when what they show
+// changes. Poses (and the press of a button) move, scale, rotate and fade the finished textures.
+class SdlRenderer {
+public:
+    using Motion = SdlMotion;
+
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Draws the engine's current frame over the renderer's whole output; Present is the caller's.
+    void BeginFrame();
+    void DrawScene(const Engine& engine);
+    // Lets go of textures nobody drew for a while.
+    void EndFrame();
+
+    const SdlCanvasView& View() const { return view; }
+    SdlFonts& Fonts() { return fonts; }
+
+    // Drawing in canvas coordinates, for overlays such as the ad card.
+    void DrawPicture(const Picture& picture, std::string_view key, const Rect& canvasRect, Color color,
+                     const Motion& motion = {}, bool preserveAspect = true);
+    void DrawPanel(const Rect& canvasRect, Color color, float radius, float shadow,
+                   const Motion& motion = {});
+    void DrawText(const std::string& text, const Rect& canvasRect, float fontSize, bool bold, Color color,
+                  TextAlign align, bool wrap, const Motion& motion = {});
+    void DrawRing(const Rect& canvasRect, float fraction, float thickness, Color color);
+    void FillCanvas(Color color);
+
+    // How many textures were made since the renderer was created, and how many are kept.
+    uint64_t TexturesMade() const { return texturesMade; }
+    std::size_t TexturesKept() const { return cache.size(); }
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t lastUsed = 0;
+    };
+
+    // The cached texture under `key`, made by `make` (a surface this function frees) when missing.
+    template <class Make>
+    const Entry* Texture(const std::string& key, Make&& make);
+    void Copy(const Entry& entry, const SDL_Rect* source, SDL_FRect destination, Color color,
+              const Motion& motion);
+    void Background();
+    void DrawObject(const Engine& engine, const SceneObject& object);
+    const Motion& MotionOf(const SceneObject& object);
+    SDL_FRect ToPixels(const Rect& canvasRect) const;
+
+    SDL_Renderer* renderer;
+    SdlFonts fonts;
+    SdlPictureRasterizer rasterizer;
+    SdlCanvasView view;
+    std::unordered_map<std::string, Entry> cache;
+    std::unordered_map<const SceneObject*, Motion> motions;  // this frame's, by object
+    std::unordered_set<std::string> warned;
+    SDL_Texture* background = nullptr;
+    int backgroundW = 0, backgroundH = 0;
+    uint64_t frame = 0;
+    uint64_t texturesMade = 0;
+};
+
+}  // namespace mt

@@ -1,0 +1,287 @@
+#include "platform/sdl/SdlWindowApp.hpp"
+
+#include <algorithm>
+
+#include "platform/Input.hpp"
+#include "platform/Log.hpp"
+
+namespace mt {
+
+namespace {
+
+// A frame that took longer than this (a stall, a debugger) counts as this long.
+constexpr double kMaxDelta = 0.25;
+
+// The keys the game reads besides the back key (the Calculus pad), main row and keypad.
+std::optional<Key> GameKey(SDL_Keycode code) {
+    if (code >= SDLK_0 && code <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
+    if (code >= SDLK_KP_1 && code <= SDLK_KP_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (code - SDLK_KP_1));
+    switch (code) {
+        case SDLK_KP_0:
+            return Key::Digit0;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return Key::Minus;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+SdlWindowApp::SdlWindowApp(const AppOptions& o, const GameHooks& h) : options(o), hooks(h), ads(o.noAds) {}
+
+SdlWindowApp::~SdlWindowApp() {
+    Ads::Use(nullptr);
+    engine.UseAudio(nullptr);
+    renderer.reset();
+    if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+    if (window) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindowApp::Open(std::string& error) {
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display available (") + SDL_GetError() + ")";
+        return false;
+    }
+    videoStarted = true;
+
+    int w = options.windowWidth, h = options.windowHeight;
+    if (w <= 0 || h <= 0) {
+        // Portrait, as tall as the desktop comfortably allows, never above the reference size.
+        SDL_Rect usable{0, 0, 720, 1280};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 720, 1280};
+        h = std::min(1280, static_cast<int>(usable.h * 0.92));
+        w = h * 720 / 1280;
+        if (w > usable.w * 0.92) {
+            w = static_cast<int>(usable.w * 0.92);
+            h = w * 1280 / 720;
+        }
+        w = std::max(w, 180);
+        h = std::max(h, 320);
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow("MindTrio", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window) {
+        error = std::string("no display available (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, 0);
+    if (!sdlRenderer) {
+        error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30)
+        framePeriod = 1.0 / mode.refresh_rate;
+    renderer = std::make_unique<SdlRenderer>(sdlRenderer);
+
+    if (hooks.setup) hooks.setup(engine);
+    Ads::Use(&ads);
+    audio.SetMuted(options.mute);
+    audio.Open();
+    engine.UseAudio(&audio);
+    engine.LoadSceneNow(hooks.firstScene);
+    lastCounter = SDL_GetPerformanceCounter();
+    return true;
+}
+
+int SdlWindowApp::Run() {
+    while (Frame()) {
+    }
+    return 0;
+}
+
+Vec2 SdlWindowApp::CanvasPoint(float x, float y) const {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    if (window) SDL_GetWindowSize(window, &ww, &wh);
+    if (sdlRenderer) SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
+    // High-DPI displays give more pixels than window points.
+    float sx = ww > 0 ? static_cast<float>(pw) / ww : 1, sy = wh > 0 ? static_cast<float>(ph) / wh : 1;
+    SdlCanvasView view(pw, ph);
+    return view.ToCanvas({x * sx, y * sy});
+}
+
+void SdlWindowApp::Press(Vec2 p) {
+    if (ads.Showing()) {
+        if (SdlAdCard::SkipRect().Contains(p.x, p.y)) ads.Skip();
+        return;
+    }
+    pointerDown = true;
+    engine.QueuePointerDown(p.x, p.y);
+}
+
+void SdlWindowApp::Release(Vec2 p) {
+    if (!pointerDown) return;
+    pointerDown = false;
+    engine.QueuePointerUp(p.x, p.y);
+}
+
+void SdlWindowApp::Move(Vec2 p) {
+    if (ads.Showing()) return;
+    engine.QueuePointerMove(p.x, p.y);
+}
+
+void SdlWindowApp::Key(const SDL_KeyboardEvent& key) {
+    if (key.repeat) return;
+    switch (key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            // The ad covers the game like a phone's ad screen: the back key does not reach it.
+            if (!ads.Showing()) engine.QueueBack();
+            break;
+        case SDLK_F11:
+            if (window) {
+                bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            break;
+        case SDLK_m:
+            audio.SetMuted(!audio.Muted());
+            break;
+        default:
+            if (auto game = GameKey(key.keysym.sym); game && !ads.Showing()) engine.QueueKey(*game);
+            break;
+    }
+}
+
+void SdlWindowApp::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    paused = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (paused) lastCounter = SDL_GetPerformanceCounter();  // the time away is not game time
+                    paused = false;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            Key(e.key);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                Press(CanvasPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                Release(CanvasPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                Move(CanvasPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            // One finger at a time plays; the others are ignored until it lifts.
+            if (finger && *finger != e.tfinger.fingerId) break;
+            int ww = 1, wh = 1;
+            if (window) SDL_GetWindowSize(window, &ww, &wh);
+            Vec2 p = CanvasPoint(e.tfinger.x * ww, e.tfinger.y * wh);
+            if (e.type == SDL_FINGERDOWN) {
+                if (finger) break;
+                finger = e.tfinger.fingerId;
+                Press(p);
+            } else if (e.type == SDL_FINGERUP) {
+                finger.reset();
+                Release(p);
+                Move({-1, -1});  // a lifted finger hovers over nothing
+            } else {
+                Move(p);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SdlWindowApp::Draw() {
+    renderer->BeginFrame();
+    renderer->DrawScene(engine);
+    if (ads.Showing()) adCard.Draw(*renderer, ads);
+    renderer->EndFrame();
+    SDL_RenderPresent(sdlRenderer);
+    ++presented;
+}
+
+void SdlWindowApp::Pace(uint64_t frameStart) {
+    // With vsync the present waited for the display; without it (some drivers, a virtual display)
+    // the rest of the frame is slept away so the loop does not spin.
+    double spent =
+        static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / SDL_GetPerformanceFrequency();
+    double rest = framePeriod - spent;
+    if (rest > 0.002) SDL_Delay(static_cast<Uint32>((rest - 0.001) * 1000));
+}
+
+bool SdlWindowApp::Frame() {
+    if (!renderer) return false;
+    const uint64_t frameStart = SDL_GetPerformanceCounter();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+    if (window) {
+        Uint32 flags = SDL_GetWindowFlags(window);
+        if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+            if (!paused) paused = true;
+        }
+    }
+    if (quit) return false;
+    if (paused) {
+        // Nothing is stepped or drawn while nobody can see the window.
+        SDL_WaitEventTimeout(nullptr, 100);
+        return true;
+    }
+
+    const uint64_t now = SDL_GetPerformanceCounter();
+    double delta = static_cast<double>(now - lastCounter) / SDL_GetPerformanceFrequency();
+    lastCounter = now;
+    delta = std::clamp(delta, 0.0, kMaxDelta);
+
+    if (ads.Showing()) {
+        // The game waits behind the ad; the card runs on the window's clock.
+        if (!adWasShowing) adCard.Next();
+        adWasShowing = true;
+        if (pointerDown) {
+            pointerDown = false;
+            engine.QueuePointerUp(-1, -1);
+        }
+        ads.Advance(static_cast<float>(delta));
+        engine.Step(0);
+    } else {
+        adWasShowing = false;
+        engine.Step(static_cast<float>(delta));
+    }
+    audio.Follow(engine);
+    if (engine.QuitRequested()) return false;
+
+    Draw();
+    if (options.frames && static_cast<int64_t>(presented) >= *options.frames) return false;
+    Pace(frameStart);
+    return true;
+}
+
+}  // namespace mt
