@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "TestGame.hpp"
+#include "games/calculus/GameManager.hpp"
 #include "platform/Engine.hpp"
 #include "scenes/GameHooks.hpp"
 #include "state/GameInfo.hpp"
@@ -102,6 +104,16 @@ TEST_F(GameHooksTest, SetupRegistersTheScenesAndProgressKeysAreTheSix) {
                                         "FlashHighScore", "ShoppingHighScore"}));
     engine.LoadSceneNow("MainMenuScene");
     EXPECT_FALSE(hooks.solution(engine).has_value()) << "no puzzle outside the Calculus scene";
+}
+
+TEST_F(GameHooksTest, SolutionIsTheLivePuzzles) {
+    test::TestGame game;
+    game.Load("CalculusScene");
+    std::optional<int> solution = hooks.solution(game.engine);
+    ASSERT_TRUE(solution.has_value());
+    EXPECT_EQ(*solution, game.Find("GameManager").RequireComponent<GameManager>().solution);
+    game.Load("ScoreScene");
+    EXPECT_FALSE(hooks.solution(game.engine).has_value());
 }
 
 }  // namespace
