@@ -107,7 +107,7 @@ private:
     int MeasureRun(Run& run, int pixelSize);
     int LineWidth(const std::vector<Glyph>& glyphs, bool baseRightToLeft, int pixelSize, bool bold);
     SDL_Surface* RenderRun(const Run& run, int pixelSize, SDL_Color color);
-    int PrimaryLineSkip(int pixelSize, bool bold);
+    static std::vector<Glyph> ToGlyphs(std::string_view utf8);
 };
 
 }  // namespace mt
