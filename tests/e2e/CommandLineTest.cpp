@@ -96,6 +96,15 @@ TEST_F(CommandLine, AGoodSetOfOptionsIsTaken) {
     EXPECT_EQ(run.out, "{\"scene\":\"MainMenuScene\"}\n");
 }
 
+TEST_F(CommandLine, TheWindowRunsTheGivenNumberOfFramesAndEnds) {
+    GameProcess window = game;
+    window.env["SDL_VIDEODRIVER"] = "dummy";
+    window.env["SDL_AUDIODRIVER"] = "dummy";
+    GameRun run = window.Run({"--frames", "3", "--window", "360x640", "--mute", "--data-dir", DataDir()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
 TEST_F(CommandLine, AMissingAssetsFolderSaysWhereItLookedAndExitsOne) {
     const std::string missing = (temp / "no-such-assets").string();
     GameRun named = game.Run({"--headless", "--assets", missing, "--data-dir", DataDir()}, "scene\n");
