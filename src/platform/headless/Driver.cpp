@@ -59,7 +59,14 @@ bool ParseFinite(std::string_view text, double& value) {
     return ParseWhole(text, value) && std::isfinite(value);
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+}
 
 std::string NoArguments(std::string_view command) {
     return Error(std::string(command) + " takes no arguments");

@@ -37,6 +37,13 @@ std::size_t SameNameBefore(const std::vector<SceneObject*>& siblings, const Scen
     return k;
 }
 
+void AppendIndex(std::string& out, std::size_t k) {
+    if (k == 0) return;
+    out += '[';
+    out += std::to_string(k);
+    out += ']';
+}
+
 }  // namespace
 
 std::optional<TargetPath> TargetPath::Parse(std::string_view text, std::string& error) {
@@ -104,8 +111,9 @@ std::string TargetPath::Of(const Engine& engine, const SceneObject& object) {
     for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) chain.push_back(o);
     // A root alone is a bare name, which counts every object of that name in hierarchy order.
     if (chain.size() == 1) {
-        std::size_t k = SameNameBefore(engine.AllObjects(), object);
-        return k > 0 ? object.name + "[" + std::to_string(k) + "]" : object.name;
+        std::string out = object.name;
+        AppendIndex(out, SameNameBefore(engine.AllObjects(), object));
+        return out;
     }
     std::string out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -114,7 +122,7 @@ std::string TargetPath::Of(const Engine& engine, const SceneObject& object) {
             o.Parent() ? SameNameBefore(ChildrenOf(*o.Parent()), o) : SameNameBefore(engine.Roots(), o);
         if (!out.empty()) out += '/';
         out += o.name;
-        if (k > 0) out += "[" + std::to_string(k) + "]";
+        AppendIndex(out, k);
     }
     return out;
 }
