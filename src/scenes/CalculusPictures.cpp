@@ -26,7 +26,7 @@ PictureLayer Glyph(const char* glyph, float scale) {
 }
 
 // The ghost's accessories drawn where a ghost wears them.
-PictureLayer TieOnGhost() { return Emoji("\U0001F454", 0.34f, 0.02f, 0.26f); }
+PictureLayer TieOnGhost() { return Emoji("\U0001F454", 0.38f, 0.02f, 0.21f); }
 PictureLayer GlassesOnGhost() { return Emoji("\U0001F576\uFE0F", 0.46f, 0.0f, -0.1f); }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "games/calculus/Element.hpp"
 #include "games/calculus/GameManager.hpp"
 #include "games/calculus/HUD.hpp"
+#include "games/calculus/InfoBarFirstFrame.hpp"
 #include "games/calculus/InfoPanel.hpp"
 #include "games/calculus/PadKeyboard.hpp"
 #include "games/calculus/RewardedButtonVisibility.hpp"
@@ -151,6 +152,7 @@ void BuildCalculusScene(Engine& engine) {
     SceneObject& barObject = look::MakePanel(canvas, "InfoPanel", look::panel, 0);
     InfoPanel& bar = barObject.AddComponent<InfoPanel>();
     BuildInfoBar(bar);
+    barObject.AddComponent<InfoBarFirstFrame>().infoPanel = bar;
     barObject.AddComponent<RewardedButtonVisibility>().infoPanel = bar;
 
     SceneObject& padObject = canvas.AddChild("Pad");

@@ -385,10 +385,16 @@ bool GameManager::EntryValue(std::size_t index, int& value) const {
 void GameManager::CalculateLogic() {
     if (debug) {
         std::string codes = "sign[";
-        for (std::size_t k = 0; k < sign.size(); ++k) codes += (k ? "," : "") + std::to_string(sign[k]);
+        for (std::size_t k = 0; k < sign.size(); ++k) {
+            if (k > 0) codes += ',';
+            codes += std::to_string(sign[k]);
+        }
         Log::Info(codes + "]");
         std::string values = "elementList: ";
-        for (const auto& e : elementList) values += std::to_string(e ? e->value : 0) + ", ";
+        for (const auto& e : elementList) {
+            values += std::to_string(e ? e->value : 0);
+            values += ", ";
+        }
         Log::Info(values);
     }
     if (firstElement) CalculateNumberText(BoxText("NumberBox1"), "firstElement");

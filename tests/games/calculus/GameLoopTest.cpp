@@ -45,6 +45,17 @@ TEST(CalculusInfoBar, LevelIsTheLocalisedLabelWithTheNumberAppended) {
     }
 }
 
+TEST(CalculusInfoBar, BarIsFilledInTheFirstFrameOfEveryPuzzle) {
+    TestGame game;
+    GameInfo::LevelInfo(4);
+    LoadPuzzle(game, 0, 0, 7.5f);
+    EXPECT_EQ(game.Text("CanvasPlayer/InfoPanel/LevelText"), "Level 4");
+    EXPECT_EQ(game.Text("CanvasPlayer/InfoPanel/TimeText"), "8");
+    EXPECT_EQ(game.TextColor("CanvasPlayer/InfoPanel/TimeText"), kOrange);
+    EXPECT_TRUE(game.Active("RewardedButton"));
+    EXPECT_EQ(GameInfo::TimeInfo(), 7.5f) << "the clock starts with the first frame";
+}
+
 TEST(CalculusInfoBar, ClockRunsWithTheFrames) {
     TestGame game;
     LoadPuzzle(game, 0, 0, 30);

@@ -1,0 +1,1 @@
+#include "games/calculus/InfoBarFirstFrame.hpp"
