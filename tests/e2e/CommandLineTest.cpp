@@ -96,6 +96,22 @@ TEST_F(CommandLine, AGoodSetOfOptionsIsTaken) {
     EXPECT_EQ(run.out, "{\"scene\":\"MainMenuScene\"}\n");
 }
 
+TEST_F(CommandLine, LangOverridesTheEnvironmentsLanguage) {
+    auto startText = [&](const GameProcess& process, std::vector<std::string> args) {
+        args.insert(args.end(), {"--headless", "--data-dir", DataDir()});
+        GameRun run = process.Run(args, "find StartButton/Label\n");
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.Answers().at(0).value("text", std::string("(no text)"));
+    };
+    GameProcess spanishDevice = game;
+    spanishDevice.env["LANG"] = "es_ES.UTF-8";
+    const std::string english = startText(game, {"--lang", "en"});
+    const std::string spanish = startText(game, {"--lang", "es"});
+    EXPECT_NE(english, spanish);
+    EXPECT_EQ(startText(spanishDevice, {}), spanish);
+    EXPECT_EQ(startText(spanishDevice, {"--lang", "EN"}), english);
+}
+
 TEST_F(CommandLine, TheWindowRunsTheGivenNumberOfFramesAndEnds) {
     GameProcess window = game;
     window.env["SDL_VIDEODRIVER"] = "dummy";
