@@ -3,8 +3,10 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/AudioClips.hpp"
@@ -22,10 +24,14 @@ constexpr int kMaxChannels = 160;
 constexpr std::string_view kMusic = "music";
 }  // namespace
 
+struct SdlAudio::MusicJob {
+    std::atomic<bool> done{false};
+    std::vector<int16_t> samples;
+};
+
 SdlAudio::~SdlAudio() {
-    if (music.valid()) {
-        if (Mix_Chunk* chunk = music.get()) clips.emplace(std::string(kMusic), chunk);
-    }
+    // A loop still being made is left to its worker, which owns what it writes into.
+    music.reset();
     if (!open) return;
     Mix_HaltChannel(-1);
     for (auto& [name, chunk] : clips) Mix_FreeChunk(chunk);
@@ -54,11 +60,13 @@ bool SdlAudio::Open() {
         if (Mix_Chunk* chunk = SdlSynth::MakeChunk(clip.name, rate, format, outputChannels))
             clips.emplace(std::string(clip.name), chunk);
     }
-    // The music loop is long to synthesise; nothing of the mixer is touched but the chunk's own
-    // allocation, so the worker needs no lock.
-    music = std::async(std::launch::async, [r = rate, f = format, c = outputChannels] {
-        return SdlSynth::MakeChunk(kMusic, r, f, c);
-    });
+    // The music loop takes a while to synthesise: a worker makes its samples, touching nothing but
+    // its own job, and the chunk is made from them here on the main thread once they are done.
+    music = std::make_shared<MusicJob>();
+    std::thread([job = music, r = rate, c = outputChannels] {
+        job->samples = SdlSynth::SynthesiseClip(kMusic, r, c);
+        job->done.store(true, std::memory_order_release);
+    }).detach();
     SetMuted(muted);
     return true;
 }
@@ -70,9 +78,24 @@ int SdlAudio::Volume(float volume) {
 
 Mix_Chunk* SdlAudio::Chunk(std::string_view clip) {
     if (auto it = clips.find(clip); it != clips.end()) return it->second;
-    if (clip == kMusic && music.valid() &&
-        music.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        Mix_Chunk* chunk = music.get();
+    if (clip == kMusic && music && music->done.load(std::memory_order_acquire)) {
+        Mix_Chunk* chunk = nullptr;
+        const std::vector<int16_t>& samples = music->samples;
+        if (format == AUDIO_S16SYS && !samples.empty()) {
+            const std::size_t bytes = samples.size() * sizeof(int16_t);
+            if (auto* buffer = static_cast<Uint8*>(SDL_malloc(bytes))) {
+                std::memcpy(buffer, samples.data(), bytes);
+                chunk = Mix_QuickLoad_RAW(buffer, static_cast<Uint32>(bytes));
+                if (chunk) {
+                    chunk->allocated = 1;  // Mix_FreeChunk frees the samples too
+                } else {
+                    SDL_free(buffer);
+                }
+            }
+        } else {
+            chunk = SdlSynth::MakeChunk(kMusic, rate, format, outputChannels);
+        }
+        music.reset();
         if (chunk) clips.emplace(std::string(kMusic), chunk);
         return chunk;
     }
@@ -118,7 +141,7 @@ void SdlAudio::Play(uint64_t voice, std::string_view clip, float volume, bool lo
     waiting.erase(voice);
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) {
-        if (clip == kMusic && music.valid()) {
+        if (clip == kMusic && music) {
             Stop(voice);
             waiting[voice] = Waiting{std::string(clip), volume, loop};
         }
@@ -173,7 +196,7 @@ void SdlAudio::Follow(const Engine& engine) {
             continue;
         }
         Mix_Chunk* chunk = Chunk(it->second.clip);
-        if (!chunk && music.valid()) {
+        if (!chunk && music) {
             ++it;
             continue;
         }

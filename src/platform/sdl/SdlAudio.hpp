@@ -2,8 +2,8 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <cstdint>
-#include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,8 +16,8 @@ class Engine;
 // Sound out through SDL2_mixer. Each sound source plays on a voice of its own (a mixer channel kept
 // for it), so playing it again restarts it; overlays take any free channel, so copies overlap. The
 // clips are synthesised when the mixer opens; the long music loop is made on a worker thread so the
-// first frame does not wait for it, and starts as soon as it is ready. Without an audio device the
-// game runs silently.
+// first frame does not wait for it (nor does quitting), and starts as soon as it is ready. Without an
+// audio device the game runs silently.
 class SdlAudio : public IAudioOut {
 public:
     SdlAudio() = default;
@@ -69,7 +69,8 @@ private:
     Uint16 format = 0;
     int outputChannels = 0;
     std::map<std::string, Mix_Chunk*, std::less<>> clips;
-    std::future<Mix_Chunk*> music;
+    struct MusicJob;
+    std::shared_ptr<MusicJob> music;  // the loop being made, until it is a chunk
     std::map<uint64_t, Voice> voices;
     std::map<uint64_t, Waiting> waiting;  // voices asking for a clip that is still being made
 };
