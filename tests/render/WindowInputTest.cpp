@@ -235,7 +235,7 @@ TEST_F(WindowInput, EachFrameStepsOnceWithTheMeasuredDeltaClampedToAQuarterSecon
     ASSERT_TRUE(app->Frame());
     EXPECT_EQ(engine.FrameCount(), frames + 1);
     EXPECT_GT(engine.Delta(), 0.0f);
-    EXPECT_LT(engine.Delta(), 0.25f);
+    EXPECT_LE(engine.Delta(), 0.25f);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     ASSERT_TRUE(app->Frame());
     EXPECT_FLOAT_EQ(engine.Delta(), 0.25f);
