@@ -1,6 +1,7 @@
 #include "platform/Animator.hpp"
 
 #include <map>
+#include <vector>
 
 #include "platform/Engine.hpp"
 
@@ -82,11 +83,25 @@ void Animator::Advance(float delta) {
     }
 }
 
+namespace {
+// The live animators of an engine, in the order they were made.
+struct AnimatorList {
+    std::vector<Ref<Animator>> animators;
+};
+}  // namespace
+
+void Animator::OnCreate() {
+    if (Engine* e = GetObject().GetEngine()) e->Extension<AnimatorList>().animators.emplace_back(this);
+}
+
 void InstallAnimationPass(Engine& engine) {
-    engine.AddAdvanceHook([](Engine& e, float delta) {
-        for (SceneObject* o : e.AllObjects()) {
-            if (!o->ActiveInHierarchy()) continue;
-            if (auto* a = o->GetComponent<Animator>()) a->Advance(delta);
+    AnimatorList* list = &engine.Extension<AnimatorList>();
+    engine.AddAdvanceHook([list](Engine&, float delta) {
+        auto& animators = list->animators;
+        std::erase_if(animators, [](const Ref<Animator>& r) { return !r; });
+        for (std::size_t i = 0; i < animators.size(); ++i) {
+            Animator* a = animators[i].Get();
+            if (a && a->GetObject().ActiveInHierarchy()) a->Advance(delta);
         }
     });
 }

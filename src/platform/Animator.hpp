@@ -50,6 +50,8 @@ public:
 
     // Called once per frame by the engine's animation pass.
     void Advance(float delta);
+    // Joins the engine's animation pass.
+    void OnCreate() override;
 
 private:
     std::set<std::string> triggers;

@@ -26,8 +26,8 @@ void AudioSource::OnCreate() {
         auto& list = e->Extension<AudioSourceList>();
         if (!list.passInstalled) {
             list.passInstalled = true;
-            e->AddAdvanceHook([](Engine& engine, float) {
-                auto& sources = engine.Extension<AudioSourceList>().sources;
+            e->AddAdvanceHook([all = &list](Engine&, float) {
+                auto& sources = all->sources;
                 std::erase_if(sources, [](const Ref<AudioSource>& r) { return !r; });
                 for (std::size_t i = 0; i < sources.size(); ++i)
                     if (AudioSource* s = sources[i].Get()) s->FollowEnabled();

@@ -21,7 +21,8 @@ public:
 
     virtual void OnCreate() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // A class without an Update of its own lands here once; the frame loop then stops calling it.
+    virtual void Update() { ownUpdate = false; }
 
     // A copy with every field's current value, for template instances (see ComponentOf).
     virtual std::unique_ptr<Component> Clone() const = 0;
@@ -46,6 +47,7 @@ private:
     bool created = false;
     bool started = false;
     bool registered = false;
+    bool ownUpdate = true;
 };
 
 // Gives a component its copy for template instances: declare `class Foo : public ComponentOf<Foo>`.

@@ -432,11 +432,15 @@ void Engine::DeliverInput() {
 
 void Engine::UpdateAll() {
     const std::size_t count = updateOrder.size();
+    bool withoutUpdate = false;
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = updateOrder[i].Get();
         if (!c || !c->started || !c->enabled || !c->object->ActiveInHierarchy()) continue;
         Guard([c] { c->Update(); });
+        withoutUpdate |= !c->ownUpdate;
     }
+    // Widgets and other data have no Update; dropping them keeps a frame's cost to the controllers.
+    if (withoutUpdate) std::erase_if(updateOrder, [](const Ref<Component>& r) { return !r || !r->ownUpdate; });
 }
 
 void Engine::StartSequence(Component& owner, Sequence sequence) {

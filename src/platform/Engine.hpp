@@ -168,7 +168,8 @@ private:
     std::vector<std::shared_ptr<SceneObject>> roots;
     std::vector<std::shared_ptr<SceneObject>> persistentRoots;
     std::vector<std::shared_ptr<SceneObject>> templates;
-    std::vector<Ref<Component>> updateOrder;  // every registered component, in creation order
+    // Registered components in creation order, less those found to have no Update of their own.
+    std::vector<Ref<Component>> updateOrder;
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<SceneObject>> pendingDestroy;
     std::vector<std::unique_ptr<SequenceEntry>> sequences;

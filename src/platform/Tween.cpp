@@ -10,10 +10,14 @@ namespace mt {
 float Eased(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
     }
     return t;
 }
@@ -34,7 +38,8 @@ struct TweenList {
 void Tween::MoveAnchored(SceneObject& object, Vec2 target, float duration, Ease ease) {
     Engine* e = object.GetEngine();
     if (!e) return;
-    e->Extension<TweenList>().moves.push_back({Ref<SceneObject>(&object), {}, target, duration, 0, ease, false});
+    e->Extension<TweenList>().moves.push_back(
+        {Ref<SceneObject>(&object), {}, target, duration, 0, ease, false});
 }
 
 std::size_t Tween::Running() {
@@ -43,8 +48,9 @@ std::size_t Tween::Running() {
 }
 
 void InstallTweenPass(Engine& engine) {
-    engine.AddAdvanceHook([](Engine& e, float delta) {
-        auto& moves = e.Extension<TweenList>().moves;
+    TweenList* list = &engine.Extension<TweenList>();
+    engine.AddAdvanceHook([list](Engine&, float delta) {
+        auto& moves = list->moves;
         for (auto& m : moves) {
             SceneObject* o = m.target.Get();
             if (!o) continue;

@@ -109,6 +109,21 @@ TEST_F(AnimatorTest, HiddenAnimatorKeepsItsClipTime) {
     EXPECT_EQ(animator->ClipTime(), 0.25f);
 }
 
+TEST_F(AnimatorTest, AnimatorsMadeInAFrameOrByASceneRunFromTheNextPass) {
+    engine.RegisterScene("Fixture", [](Engine& e) {
+        auto& a = e.CreateObject("Ring").AddComponent<Animator>();
+        a.boolClips = {{"p_counting", "animatortest.run"}};
+        a.SetBool("p_counting", true);
+    });
+    engine.LoadSceneNow("Fixture");
+    auto& late = engine.CreateObject("Late").AddComponent<Animator>();
+    late.triggerClips = {{"p_dissapear", "animatortest.vanish"}};
+    late.SetTrigger("p_dissapear");
+    engine.Step(kTick);
+    EXPECT_EQ(Scene::Find("Ring").RequireComponent<Animator>().Playing(), "animatortest.run");
+    EXPECT_EQ(late.Playing(), "animatortest.vanish");
+}
+
 TEST_F(AnimatorTest, InstancesAnimateOnTheirOwn) {
     SceneObject& tmpl = engine.CreateTemplate("Cell");
     auto& a = tmpl.AddChild("Picture").AddComponent<Animator>();

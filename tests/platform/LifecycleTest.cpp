@@ -48,6 +48,25 @@ TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdateThenUpdatesInCreationOrde
                                 "a1.Update", "b.Update", "a2.Update"}));
 }
 
+TEST_F(LifecycleTest, WidgetsBetweenControllersLeaveTheUpdateOrderAlone) {
+    SceneObject& row = engine.CreateObject("Row");
+    AddRecorder(row, "a");
+    row.AddComponent<Text>();
+    AddRecorder(row.AddChild("Middle"), "b");
+    row.AddComponent<Image>();
+    row.AddChild("Label").AddComponent<Text>();
+    AddRecorder(row, "c");
+    journal.clear();
+    Step(3);
+    EXPECT_EQ(Only(journal, "a.Update").size(), 3u);
+    journal.clear();
+    AddRecorder(engine.CreateObject("Late"), "d");
+    row.AddComponent<Button>();
+    Step(2);
+    EXPECT_EQ(journal, (Journal{"d.OnCreate", "d.Start", "a.Update", "b.Update", "c.Update", "d.Update",
+                                "a.Update", "b.Update", "c.Update", "d.Update"}));
+}
+
 TEST_F(LifecycleTest, ObjectsMadeInAFrameAreFoundAtOnceAndStartInTheNext) {
     auto& maker = AddRecorder(engine.CreateObject("Maker"), "maker");
     maker.onUpdate = [&](Recorder& self) {
