@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/Ads.hpp"
 #include "platform/Animator.hpp"
@@ -523,10 +524,14 @@ IAudioOut& Engine::Audio() const {
 }
 void Engine::UseAudio(IAudioOut* out) { audio = out; }
 void Engine::RecordSound(std::string object, std::string clip) {
-    if (sounds.size() >= 10000) sounds.erase(sounds.begin());
+    if (sounds.size() >= 10000) sounds.pop_front();
     sounds.push_back({std::move(object), std::move(clip)});
 }
-std::vector<SoundRecord> Engine::TakeSounds() { return std::exchange(sounds, {}); }
+std::vector<SoundRecord> Engine::TakeSounds() {
+    std::vector<SoundRecord> out(std::make_move_iterator(sounds.begin()), std::make_move_iterator(sounds.end()));
+    sounds.clear();
+    return out;
+}
 
 // ---- statics -----------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -178,7 +179,7 @@ private:
     std::vector<PointerEvent> pointerEvents;
     std::vector<Key> pendingKeys;
     std::vector<Key> keysThisFrame;
-    std::vector<SoundRecord> sounds;
+    std::deque<SoundRecord> sounds;  // the newest 10,000, for a window that never takes them
     Ref<Button> pressed, hovered, selected;
     IAudioOut* audio = nullptr;
     uint64_t nextId = 1;

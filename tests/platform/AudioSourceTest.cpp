@@ -57,6 +57,16 @@ TEST_F(AudioSourceTest, PlayAndOneShotAreRecordedAndReachTheMixer) {
     EXPECT_TRUE(Sounds().empty()) << "taking the record empties it";
 }
 
+TEST_F(AudioSourceTest, SoundRecordKeepsTheNewestTenThousand) {
+    auto& s = MakeSource("Ticker", "tick");
+    for (int i = 0; i < 10025; ++i) s.PlayOneShot(i < 25 ? "old" : "tick");
+    auto sounds = engine.TakeSounds();
+    ASSERT_EQ(sounds.size(), 10000u);
+    EXPECT_EQ(sounds.front().clip, "tick");
+    EXPECT_EQ(sounds.back().object, "Ticker");
+    EXPECT_TRUE(engine.TakeSounds().empty());
+}
+
 TEST_F(AudioSourceTest, DisabledSourcePlaysNothing) {
     auto& s = MakeSource("Muted", "fail");
     s.enabled = false;
