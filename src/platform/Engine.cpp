@@ -15,11 +15,18 @@ namespace mt {
 
 namespace {
 Engine* current = nullptr;
+// Every engine alive, oldest first: when the current one goes, the newest remaining one takes over,
+// whatever order they end in.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 // Waits end within this much of their length, so sixty frames of 1/60 s make one second.
 constexpr double kWaitTolerance = 1e-4;
 }  // namespace
 
-Engine::Engine() : previous(current) {
+Engine::Engine() {
+    LiveEngines().push_back(this);
     current = this;
     InstallTweenPass(*this);
     InstallAnimationPass(*this);
@@ -32,7 +39,8 @@ Engine::~Engine() {
     roots.clear();
     persistentRoots.clear();
     templates.clear();
-    if (current == this) current = previous;
+    std::erase(LiveEngines(), this);
+    if (current == this) current = LiveEngines().empty() ? nullptr : LiveEngines().back();
 }
 
 Engine* Engine::Current() { return current; }
@@ -69,7 +77,10 @@ void Engine::LoadSceneNow(const std::string& name) {
         return;
     }
     requestedLoad.reset();
+    // The scene's hooks reach this engine through the static facades, whichever engine is current.
+    Engine* outer = std::exchange(current, this);
     BuildScene(name);
+    current = outer;
 }
 
 void Engine::PerformLoad() {

@@ -191,7 +191,6 @@ private:
     bool pendingBack = false;
     bool backThisFrame = false;
     bool quitRequested = false;
-    Engine* previous = nullptr;
     std::map<std::string, std::shared_ptr<void>> extensions;
 };
 

@@ -224,6 +224,36 @@ TEST_F(SceneLoadTest, DestroyOfAKeptObjectSurvivesALoadRequestedBeforeItsFrame) 
     EXPECT_EQ(engine.FindByName("Duplicate"), nullptr);
 }
 
+TEST(EngineCurrent, NewestLiveEngineIsCurrentWhateverOrderEnginesEndIn) {
+    auto first = std::make_unique<Engine>();
+    auto second = std::make_unique<Engine>();
+    EXPECT_EQ(Engine::Current(), second.get());
+    first.reset();  // the older engine ends first
+    EXPECT_EQ(Engine::Current(), second.get());
+    second.reset();
+    EXPECT_EQ(Engine::Current(), nullptr) << "not the engine that ended earlier";
+    {
+        Engine a;
+        Engine b;
+        EXPECT_EQ(Engine::Current(), &b);
+    }
+    EXPECT_EQ(Engine::Current(), nullptr);
+}
+
+TEST(EngineCurrent, SceneLoadedOnAnOlderEngineIsBuiltInThatEngine) {
+    Engine older;
+    older.RegisterScene("Fixture", [](Engine&) {
+        Scene::Find("Marker");  // a look-up through the static facade
+        Scene::Load("Fixture");
+    });
+    older.DontDestroyOnLoad(older.CreateObject("Marker"));
+    Engine newer;
+    Log::Clear();
+    older.LoadSceneNow("Fixture");
+    EXPECT_TRUE(test::Errors().empty());
+    EXPECT_EQ(Engine::Current(), &newer);
+}
+
 // ---- the game's own scenes -----------------------------------------------------------------
 
 class GameSceneTest : public ::testing::TestWithParam<const char*> {};
