@@ -65,15 +65,18 @@ void LoadingFrame(benchmark::State& state) {
 
 // A menu-sized fixture: `pages` panels of twelve labelled buttons each, one looping animation, as
 // the finished menu will hold; shows how a frame grows with the scene.
+// The second argument hides that many pages, whose widgets wait for their start.
 void WideSceneFrame(benchmark::State& state) {
     TestGame game;
     const int pages = static_cast<int>(state.range(0));
-    game.engine.RegisterScene("Wide", [pages](mt::Engine& e) {
+    const int hidden = static_cast<int>(state.range(1));
+    game.engine.RegisterScene("Wide", [pages, hidden](mt::Engine& e) {
         mt::SceneObject& canvas = mt::look::MakeCanvas(e, "Canvas");
         for (int p = 0; p < pages; ++p) {
             mt::SceneObject& page = mt::look::MakePanel(canvas, "Page" + std::to_string(p));
             for (int b = 0; b < 12; ++b)
                 mt::look::MakeButton(page, "Button" + std::to_string(b), "Label", mt::look::accent);
+            page.SetActive(p >= hidden);
         }
         mt::SceneObject& brain = mt::look::MakeImage(canvas, "Brain", "Brain");
         brain.AddComponent<mt::Animator>().boolClips = {{"p_easy", "LoadingRing"}};
@@ -85,8 +88,9 @@ void WideSceneFrame(benchmark::State& state) {
 }
 
 BENCHMARK(WideSceneFrame)
-    ->Arg(4)
-    ->Arg(16)
+    ->Args({4, 0})
+    ->Args({16, 0})
+    ->Args({16, 8})
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);

@@ -146,6 +146,7 @@ void Engine::RegisterComponent(Component& component) {
     component.registered = true;
     updateOrder.emplace_back(&component);
     pendingStart.emplace_back(&component);
+    pendingAdded = true;
     if (!building) {
         component.created = true;
         Guard([&component] { component.OnCreate(); });
@@ -210,6 +211,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, std::optional<Vec3
             c->registered = true;
             updateOrder.emplace_back(c.get());
             pendingStart.emplace_back(c.get());
+            pendingAdded = true;
         }
     }
     if (!building) {
@@ -384,6 +386,11 @@ void Engine::Step(float deltaSeconds) {
 }
 
 void Engine::RunPendingStarts() {
+    // What is left waits for its object to be shown; nothing to do until an object is shown or
+    // hidden, or a new component comes.
+    if (pendingStart.empty() || (!pendingAdded && SceneObject::ActivationChanges() == pendingLookedAt)) return;
+    pendingAdded = false;
+    pendingLookedAt = SceneObject::ActivationChanges();
     // Start hooks may make objects whose own start hooks must run before anyone sees the frame.
     for (int round = 0; round < 64 && !pendingStart.empty(); ++round) {
         auto batch = std::move(pendingStart);
@@ -400,8 +407,12 @@ void Engine::RunPendingStarts() {
             ranAny = true;
             Guard([c] { c->Start(); });
         }
-        if (!ranAny) break;
+        if (!ranAny) return;
+        // Start hooks may have shown objects or added components; the next round sees them.
+        pendingAdded = false;
+        pendingLookedAt = SceneObject::ActivationChanges();
     }
+    pendingAdded = !pendingStart.empty();  // rounds ran out: look again next time
 }
 
 void Engine::DeliverInput() {

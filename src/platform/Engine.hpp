@@ -172,6 +172,8 @@ private:
     // Registered components in creation order, less those found to have no Update of their own.
     std::vector<Ref<Component>> updateOrder;
     std::vector<Ref<Component>> pendingStart;
+    bool pendingAdded = false;     // components joined pendingStart since it was last looked at
+    uint64_t pendingLookedAt = 0;  // SceneObject::ActivationChanges() then
     std::vector<Ref<SceneObject>> pendingDestroy;
     std::vector<std::unique_ptr<SequenceEntry>> sequences;
     std::vector<AdvanceHook> advanceHooks;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,7 +44,14 @@ public:
     Vec2 size{1, 1};
 
     bool ActiveSelf() const { return active; }
-    void SetActive(bool value) { active = value; }
+    void SetActive(bool value) {
+        if (active == value) return;
+        active = value;
+        ++activationChanges;
+    }
+    // How many times any object was shown or hidden: pending start hooks are looked at again only
+    // after a change.
+    static uint64_t ActivationChanges() { return activationChanges; }
     bool ActiveInHierarchy() const;
     // Destroy was requested; the object goes at the end of the frame.
     bool Destroying() const { return destroying; }
@@ -123,6 +131,7 @@ private:
     uint64_t id = 0;
     bool active = true;
     bool live = false;
+    static inline uint64_t activationChanges = 0;
     bool destroying = false;
 };
 

@@ -117,6 +117,35 @@ TEST_F(LifecycleTest, InactiveObjectsAreNeitherStartedNorUpdatedUntilShown) {
     EXPECT_EQ(Only(journal, "child."), (Journal{"child.Update"}));
 }
 
+TEST_F(LifecycleTest, WaitingStartsNoticeEveryWayAnObjectIsShown) {
+    SceneObject& tmpl = engine.CreateTemplate("Card");
+    tmpl.AddComponent<Recorder>(&journal, "card");
+    tmpl.SetActive(false);
+    SceneObject& page = engine.CreateObject("Page");
+    page.SetActive(false);
+    SceneObject& item = page.AddChild("Item");
+    AddRecorder(item, "item");
+    item.SetActive(false);
+    auto& button = engine.CreateObject("Show").AddComponent<Button>();
+    button.AddListener([&] { Scene::Find("Card(Clone)").SetActive(true); });
+    auto& driver = AddRecorder(engine.CreateObject("Driver"), "driver");
+    driver.onUpdate = [&](Recorder& self) {
+        if (self.updates == 2) engine.Instantiate(tmpl);
+        if (self.updates == 4) item.SetActive(true);  // its page is still hidden
+        if (self.updates == 5) page.SetActive(true);
+    };
+    Step(3);
+    EXPECT_EQ(Only(journal, "card."), (Journal{"card.OnCreate"})) << "made hidden: waits";
+    engine.QueueClick(button);  // shown by a click, after this frame's starts
+    Step();
+    EXPECT_EQ(Only(journal, "card."), (Journal{"card.OnCreate"}));
+    Step();
+    EXPECT_EQ(Only(journal, "card."), (Journal{"card.OnCreate", "card.Start", "card.Update"}));
+    EXPECT_EQ(Only(journal, "item."), (Journal{"item.OnCreate"}));
+    Step();
+    EXPECT_EQ(Only(journal, "item."), (Journal{"item.OnCreate", "item.Start", "item.Update"}));
+}
+
 TEST_F(LifecycleTest, ShownByAStartHookStartsInTheSameRound) {
     engine.RegisterScene("Fixture", [&](Engine& e) {
         SceneObject& hidden = e.CreateObject("Hidden");
