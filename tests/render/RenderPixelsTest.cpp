@@ -7,6 +7,7 @@
 #include "TestGame.hpp"
 #include "platform/Animator.hpp"
 #include "platform/Pictures.hpp"
+#include "platform/sdl/SdlPictureRasterizer.hpp"
 #include "scenes/Look.hpp"
 #include "state/GameInfo.hpp"
 
@@ -227,6 +228,54 @@ TEST_F(RenderPixels, TheBrainStatesMoveThePictureWhileTheirBooleanHolds) {
     out->Render(engine);
     EXPECT_EQ(PixelsIn(*out, {250, 530, 220, 220}), still);
 }
+
+// A panel over what lies under it, as the rasteriser draws it whole.
+struct PanelCase {
+    const char* name;
+    float w, h, radius, shadow;
+};
+
+class PanelPixels : public test::RenderFixture, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(PanelPixels, LookTheSameWhateverWayTheyAreDrawn) {
+    const PanelCase c = GetParam();
+    const Color colour = Color::Rgb255(0x26, 0x30, 0x4F);
+    const int x = 40, y = 100;
+    out->Render(engine);
+    std::vector<Rgba> ground = PixelsIn(*out, {0, 0, 720, 1280});
+    Image& panel = Panel(canvas, "Panel", x, y, c.w, c.h, colour);
+    panel.cornerRadius = c.radius;
+    panel.shadow = c.shadow;
+    out->Render(engine);
+    const int sh = static_cast<int>(c.shadow);
+    SDL_Surface* whole =
+        SdlPictureRasterizer::RoundedRect(static_cast<int>(c.w), static_cast<int>(c.h),
+                                          static_cast<int>(c.radius), {0x26, 0x30, 0x4F, 255}, sh);
+    ASSERT_NE(whole, nullptr);
+    int worst = 0;
+    for (int j = 0; j < whole->h; ++j) {
+        for (int i = 0; i < whole->w; ++i) {
+            uint32_t argb = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(whole->pixels) +
+                                                              j * whole->pitch)[i];
+            Rgba src = Rgba::Of(argb);
+            int px = x - sh + i, py = y - sh + j;
+            Rgba want = Blend(src, (argb >> 24) / 255.0f, ground[static_cast<std::size_t>(py * 720 + px)]);
+            Rgba got = Pixel(px, py);
+            worst = std::max(
+                {worst, std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
+        }
+    }
+    SDL_FreeSurface(whole);
+    EXPECT_LE(worst, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallAndLarge, PanelPixels,
+                         ::testing::Values(PanelCase{"key", 159, 88, 24, 6},
+                                           PanelCase{"card", 640, 900, 24, 8},
+                                           PanelCase{"wide", 640, 120, 24, 8},
+                                           PanelCase{"square", 300, 300, 40, 0},
+                                           PanelCase{"tall", 90, 1000, 24, 8}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the letterbox -------------------------------------------------------------------------------
 

@@ -16,6 +16,10 @@ constexpr Color kBackgroundTop = Color::Rgb255(0x1B, 0x23, 0x40);
 constexpr Color kBackgroundBottom = Color::Rgb255(0x2B, 0x3A, 0x67);
 // A pressed button shrinks a little under the finger.
 constexpr float kPressedScale = 0.96f;
+// Panels up to this many pixels (shadow included) are drawn from a texture of their own.
+constexpr long kWholePanelArea = 40000;
+// The run of a large panel's edge that is repeated along its sides.
+constexpr int kEdgeRun = 64;
 // Textures nobody drew for this many frames are let go.
 constexpr uint64_t kKeepFrames = 90;
 
@@ -44,16 +48,25 @@ int Round(float v) { return static_cast<int>(std::lround(v)); }
 
 // ---- set-up ------------------------------------------------------------------------------------
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r) : renderer(r), rasterizer(fonts) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* r) : renderer(r), rasterizer(fonts) {
+    SDL_RendererInfo info;
+    software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [key, entry] : cache)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : cache) Release(entry);
     if (background) SDL_DestroyTexture(background);
 }
 
+void SdlRenderer::Release(Entry& entry) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    if (entry.pixels) SDL_FreeSurface(entry.pixels);
+    for (auto& v : entry.variants) SDL_DestroyTexture(v.texture);
+    entry = Entry{};
+}
+
 template <class Make>
-const SdlRenderer::Entry* SdlRenderer::Texture(const std::string& key, Make&& make) {
+SdlRenderer::Entry* SdlRenderer::Texture(const std::string& key, Make&& make) {
     if (auto it = cache.find(key); it != cache.end()) {
         it->second.lastUsed = frame;
         return it->second.texture ? &it->second : nullptr;
@@ -66,12 +79,71 @@ const SdlRenderer::Entry* SdlRenderer::Texture(const std::string& key, Make&& ma
     entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
     entry.w = surface->w;
     entry.h = surface->h;
-    SDL_FreeSurface(surface);
+    if (software && entry.texture && surface->format->format == SDL_PIXELFORMAT_ARGB8888)
+        entry.pixels = surface;
+    else
+        SDL_FreeSurface(surface);
     if (!entry.texture) return nullptr;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     ++texturesMade;
     return &entry;
+}
+
+SDL_Texture* SdlRenderer::Modulated(Entry& entry, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    const uint32_t mod = (uint32_t{r} << 24) | (uint32_t{g} << 16) | (uint32_t{b} << 8) | a;
+    if (!software || !entry.pixels || mod == 0xFFFFFFFFu) {
+        SDL_SetTextureColorMod(entry.texture, r, g, b);
+        SDL_SetTextureAlphaMod(entry.texture, a);
+        return entry.texture;
+    }
+    for (auto& v : entry.variants) {
+        if (v.mod == mod) {
+            v.lastUsed = frame;
+            return v.texture;
+        }
+    }
+    // A few variants are kept per texture (a button in two states, a fade in progress reuses one).
+    constexpr std::size_t kVariants = 4;
+    Variant* slot = nullptr;
+    if (entry.variants.size() < kVariants) {
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                           entry.w, entry.h);
+        if (!t) {
+            SDL_SetTextureColorMod(entry.texture, r, g, b);
+            SDL_SetTextureAlphaMod(entry.texture, a);
+            return entry.texture;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        entry.variants.push_back({mod, t, frame});
+        slot = &entry.variants.back();
+    } else {
+        slot = &*std::min_element(entry.variants.begin(), entry.variants.end(),
+                                  [](const Variant& x, const Variant& y) { return x.lastUsed < y.lastUsed; });
+        slot->mod = mod;
+        slot->lastUsed = frame;
+    }
+    void* raw = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(slot->texture, nullptr, &raw, &pitch) != 0) return entry.texture;
+    auto scale = [](uint32_t v, uint32_t m) {
+        uint32_t x = v * m + 128;
+        return (x + (x >> 8)) >> 8;
+    };
+    const SDL_Surface* from = entry.pixels;
+    for (int y = 0; y < entry.h; ++y) {
+        const auto* in =
+            reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(from->pixels) + y * from->pitch);
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(raw) + y * pitch);
+        for (int x = 0; x < entry.w; ++x) {
+            uint32_t p = in[x];
+            out[x] = (scale(p >> 24, a) << 24) | (scale((p >> 16) & 255, r) << 16) |
+                     (scale((p >> 8) & 255, g) << 8) | scale(p & 255, b);
+        }
+    }
+    SDL_UnlockTexture(slot->texture);
+    return slot->texture;
 }
 
 // ---- frames ------------------------------------------------------------------------------------
@@ -135,7 +207,7 @@ void SdlRenderer::EndFrame() {
     if (frame % 30 != 0) return;
     for (auto it = cache.begin(); it != cache.end();) {
         if (it->second.lastUsed + kKeepFrames < frame) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            Release(it->second);
             it = cache.erase(it);
         } else {
             ++it;
@@ -217,13 +289,11 @@ void SdlRenderer::DrawObject(const Engine&, const SceneObject& object) {
 
 // ---- drawing -----------------------------------------------------------------------------------
 
-void SdlRenderer::Copy(const Entry& entry, const SDL_Rect* source, SDL_FRect d, Color color,
-                       const Motion& motion) {
+void SdlRenderer::Copy(Entry& entry, const SDL_Rect* source, SDL_FRect d, Color color, const Motion& motion) {
     Color c = color * motion.tint;
     float alpha = c.a * motion.alpha;
     if (alpha <= 0.002f) return;
-    SDL_SetTextureColorMod(entry.texture, Channel(c.r), Channel(c.g), Channel(c.b));
-    SDL_SetTextureAlphaMod(entry.texture, Channel(alpha));
+    SDL_Texture* texture = Modulated(entry, Channel(c.r), Channel(c.g), Channel(c.b), Channel(alpha));
     int sw = source ? source->w : entry.w, sh = source ? source->h : entry.h;
     if (!motion.Moves()) {
         // Drawn 1:1 where it fits its box, on whole pixels, so text and pictures stay sharp.
@@ -233,16 +303,16 @@ void SdlRenderer::Copy(const Entry& entry, const SDL_Rect* source, SDL_FRect d, 
         } else {
             dst = {Round(d.x), Round(d.y), Round(d.x + d.w) - Round(d.x), Round(d.y + d.h) - Round(d.y)};
         }
-        SDL_RenderCopy(renderer, entry.texture, source, &dst);
+        SDL_RenderCopy(renderer, texture, source, &dst);
         return;
     }
     Vec2 centre = motion.Apply({d.x + d.w / 2, d.y + d.h / 2});
     float w = d.w * motion.scale, h = d.h * motion.scale;
     SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
     if (std::abs(motion.rotation) > 1e-3f)
-        SDL_RenderCopyExF(renderer, entry.texture, source, &dst, motion.rotation, nullptr, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(renderer, texture, source, &dst, motion.rotation, nullptr, SDL_FLIP_NONE);
     else
-        SDL_RenderCopyF(renderer, entry.texture, source, &dst);
+        SDL_RenderCopyF(renderer, texture, source, &dst);
 }
 
 void SdlRenderer::DrawPicture(const Picture& picture, std::string_view key, const Rect& canvasRect,
@@ -252,7 +322,7 @@ void SdlRenderer::DrawPicture(const Picture& picture, std::string_view key, cons
     int size = Round(side);
     if (size < 1 || size > SdlPictureRasterizer::maxSize) return;
     std::string cacheKey = "p|" + std::to_string(size) + "|" + std::string(key);
-    const Entry* entry = Texture(cacheKey, [&] { return rasterizer.Rasterize(picture, size); });
+    Entry* entry = Texture(cacheKey, [&] { return rasterizer.Rasterize(picture, size); });
     if (!entry) return;
     if (preserveAspect) d = {d.x + (d.w - side) / 2, d.y + (d.h - side) / 2, side, side};
     Copy(*entry, nullptr, d, color, motion);
@@ -275,7 +345,7 @@ void SdlRenderer::DrawText(const std::string& content, const Rect& canvasRect, f
                                                 : SdlFonts::alignCentre;
     std::string key = "t|" + std::to_string(px) + (bold ? "b|" : "r|") + Hex(color) + "|" +
                       std::to_string(wrapWidth) + "|" + std::to_string(alignCode) + "|" + content;
-    const Entry* entry = Texture(
+    Entry* entry = Texture(
         key, [&] { return fonts.RenderText(content, px, bold, Opaque(color), wrapWidth, alignCode); });
     if (!entry) return;
     float x = d.x + (d.w - entry->w) / 2;
@@ -313,51 +383,54 @@ void SdlRenderer::DrawPanel(const Rect& canvasRect, Color color, float radius, f
         fill(mapX(d.x), mapY(d.y), mapX(d.x + d.w), mapY(d.y + d.h));
         return;
     }
-    const int tile = 2 * (r + sh) + 1;
-    if (w < tile || h < tile) {
-        // Too small to cut into nine: the panel is drawn whole.
+    // Small panels, and panels that are growing or shrinking, are one texture of their own size.
+    // Large ones are cut from one small panel: its corners, a run of its edges repeated along the
+    // sides (all drawn 1:1, the fast way), and a plain fill in the middle; so a panel that slides or
+    // changes size costs no new texture.
+    const int corner = r + 2 * sh;
+    const bool scaled = std::abs(motion.scale - 1) > 1e-4f;
+    const bool small = static_cast<long>(w + 2 * sh) * (h + 2 * sh) <= kWholePanelArea;
+    if (scaled || small || w < 2 * (r + sh) || h < 2 * (r + sh)) {
         std::string key = "r|" + std::to_string(w) + "x" + std::to_string(h) + "|" + std::to_string(r) + "|" +
-                          std::to_string(sh);
-        const Entry* entry = Texture(key, [&] {
-            return SdlPictureRasterizer::RoundedRect(w, h, r, {255, 255, 255, 255}, sh);
-        });
+                          std::to_string(sh) + "|" + Hex(c);
+        Entry* entry =
+            Texture(key, [&] { return SdlPictureRasterizer::RoundedRect(w, h, r, Opaque(c), sh); });
         if (!entry) return;
         SDL_Rect dst{mapX(d.x - sh), mapY(d.y - sh), 0, 0};
         dst.w = mapX(d.x + d.w + sh) - dst.x;
         dst.h = mapY(d.y + d.h + sh) - dst.y;
-        SDL_SetTextureColorMod(entry->texture, Channel(c.r), Channel(c.g), Channel(c.b));
-        SDL_SetTextureAlphaMod(entry->texture, Channel(alpha));
-        SDL_RenderCopy(renderer, entry->texture, nullptr, &dst);
+        SDL_RenderCopy(renderer, Modulated(*entry, 255, 255, 255, Channel(alpha)), nullptr, &dst);
         return;
     }
-    // Nine pieces of one small panel: the corners as they are, the edges stretched from a
-    // one-pixel line, the middle filled; so a panel of any size costs no new texture.
-    std::string key = "n|" + std::to_string(r) + "|" + std::to_string(sh);
-    const Entry* entry = Texture(key, [&] {
-        return SdlPictureRasterizer::RoundedRect(tile, tile, r, {255, 255, 255, 255}, sh);
-    });
+    const int inner = 2 * (r + sh) + kEdgeRun;  // the small panel, without its shadow margin
+    std::string key = "n|" + std::to_string(r) + "|" + std::to_string(sh) + "|" + Hex(c);
+    Entry* entry =
+        Texture(key, [&] { return SdlPictureRasterizer::RoundedRect(inner, inner, r, Opaque(c), sh); });
     if (!entry) return;
-    SDL_SetTextureScaleMode(entry->texture, SDL_ScaleModeNearest);
-    SDL_SetTextureColorMod(entry->texture, Channel(c.r), Channel(c.g), Channel(c.b));
-    SDL_SetTextureAlphaMod(entry->texture, Channel(alpha));
-    const int size = entry->w, mid = size / 2;
-    const int src[4] = {0, mid, mid + 1, size};
-    const int xs[4] = {mapX(d.x - sh), mapX(d.x - sh + mid), mapX(d.x + d.w + sh - (size - mid - 1)),
-                       mapX(d.x + d.w + sh)};
-    const int ys[4] = {mapY(d.y - sh), mapY(d.y - sh + mid), mapY(d.y + d.h + sh - (size - mid - 1)),
-                       mapY(d.y + d.h + sh)};
-    for (int j = 0; j < 3; ++j) {
-        for (int i = 0; i < 3; ++i) {
-            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            if (i == 1 && j == 1) {
-                fill(xs[1], ys[1], xs[2], ys[2]);
-                continue;
-            }
-            SDL_Rect s{src[i], src[j], src[i + 1] - src[i], src[j + 1] - src[j]};
-            SDL_Rect t{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
-            SDL_RenderCopy(renderer, entry->texture, &s, &t);
-        }
+    SDL_Texture* pieces = Modulated(*entry, 255, 255, 255, Channel(alpha));
+    const int size = entry->w;  // corner + run + corner
+    const int x0 = mapX(d.x - sh), y0 = mapY(d.y - sh);
+    const int x3 = mapX(d.x + d.w + sh), y3 = mapY(d.y + d.h + sh);
+    const int x1 = x0 + corner, y1 = y0 + corner, x2 = x3 - corner, y2 = y3 - corner;
+    auto copy = [&](int sx, int sy, int sw, int shh, int dx, int dy) {
+        SDL_Rect from{sx, sy, sw, shh}, to{dx, dy, sw, shh};
+        SDL_RenderCopy(renderer, pieces, &from, &to);
+    };
+    copy(0, 0, corner, corner, x0, y0);
+    copy(size - corner, 0, corner, corner, x2, y0);
+    copy(0, size - corner, corner, corner, x0, y2);
+    copy(size - corner, size - corner, corner, corner, x2, y2);
+    for (int x = x1; x < x2; x += kEdgeRun) {
+        int run = std::min(kEdgeRun, x2 - x);
+        copy(corner, 0, run, corner, x, y0);
+        copy(corner, size - corner, run, corner, x, y2);
     }
+    for (int y = y1; y < y2; y += kEdgeRun) {
+        int run = std::min(kEdgeRun, y2 - y);
+        copy(0, corner, corner, run, x0, y);
+        copy(size - corner, corner, corner, run, x2, y);
+    }
+    fill(x1, y1, x2, y2);
 }
 
 void SdlRenderer::DrawRing(const Rect& canvasRect, float fraction, float thickness, Color color) {
@@ -368,7 +441,7 @@ void SdlRenderer::DrawRing(const Rect& canvasRect, float fraction, float thickne
     // A ring that empties is drawn in 200 steps, not re-made for every frame's sliver.
     int step = std::clamp(static_cast<int>(std::lround(fraction * 200)), 0, 200);
     std::string key = "g|" + std::to_string(size) + "|" + std::to_string(thick) + "|" + std::to_string(step);
-    const Entry* entry = Texture(key, [&] {
+    Entry* entry = Texture(key, [&] {
         return SdlPictureRasterizer::Ring(size, step / 200.0f, thick, {255, 255, 255, 255});
     });
     if (!entry) return;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/Pictures.hpp"
 #include "platform/Ui.hpp"
@@ -57,23 +58,36 @@ public:
     std::size_t TexturesKept() const { return cache.size(); }
 
 private:
+    // A tinted or faded copy of a texture, for the software renderer.
+    struct Variant {
+        uint32_t mod = 0;  // 0xRRGGBBAA
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+    };
     struct Entry {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         uint64_t lastUsed = 0;
+        SDL_Surface* pixels = nullptr;  // software renderer: the pixels the variants are made from
+        std::vector<Variant> variants;
     };
 
     // The cached texture under `key`, made by `make` (a surface this function frees) when missing.
     template <class Make>
-    const Entry* Texture(const std::string& key, Make&& make);
-    void Copy(const Entry& entry, const SDL_Rect* source, SDL_FRect destination, Color color,
-              const Motion& motion);
+    Entry* Texture(const std::string& key, Make&& make);
+    // The texture to draw `entry` with in a colour and alpha (0..255 each): its own with the
+    // renderer's modulation, or for the software renderer, whose modulated blits are slow, a copy
+    // with the modulation already in its pixels.
+    SDL_Texture* Modulated(Entry& entry, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
+    static void Release(Entry& entry);
+    void Copy(Entry& entry, const SDL_Rect* source, SDL_FRect destination, Color color, const Motion& motion);
     void Background();
     void DrawObject(const Engine& engine, const SceneObject& object);
     const Motion& MotionOf(const SceneObject& object);
     SDL_FRect ToPixels(const Rect& canvasRect) const;
 
     SDL_Renderer* renderer;
+    bool software = false;
     SdlFonts fonts;
     SdlPictureRasterizer rasterizer;
     SdlCanvasView view;

@@ -222,8 +222,11 @@ void SdlWindowApp::HandleEvent(const SDL_Event& e) {
 
 void SdlWindowApp::Draw() {
     renderer->BeginFrame();
-    renderer->DrawScene(engine);
-    if (ads.Showing()) adCard.Draw(*renderer, ads);
+    // The ad's card covers the whole canvas: the game under it is not drawn.
+    if (ads.Showing())
+        adCard.Draw(*renderer, ads);
+    else
+        renderer->DrawScene(engine);
     renderer->EndFrame();
     SDL_RenderPresent(sdlRenderer);
     ++presented;
