@@ -82,6 +82,20 @@ TEST(RunWindow, WithoutADisplayItSaysSoAndPointsToTheDriver) {
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line";
 }
 
+TEST(RunWindow, ADriverThatShowsNothingIsNoDisplayUnlessAskedFor) {
+    EnvVar driver("SDL_VIDEODRIVER", nullptr);
+    EnvVar display("DISPLAY", nullptr);
+    EnvVar wayland("WAYLAND_DISPLAY", nullptr);
+    AppOptions options;
+    options.frames = 1;
+    testing::internal::CaptureStderr();
+    int status = RunWindow(options, Hooks());
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.rfind("mindtrio: no display available", 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+}
+
 TEST(RunWindow, RefusesAWindowSizeOutOfRange) {
     AppOptions options;
     options.windowWidth = 100000;

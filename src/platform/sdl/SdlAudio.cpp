@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <unordered_map>
 
@@ -39,8 +41,35 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+namespace {
+
+// Whether this machine can have sound at all. Without a sound card or a sound server, opening the
+// device would only make the audio libraries print their own errors before ours.
+bool AudioDevicePossible() {
+    const char* asked = std::getenv("SDL_AUDIODRIVER");
+    if (asked != nullptr && *asked != '\0') return true;
+#ifdef __linux__
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return true;
+    if (std::getenv("PULSE_SERVER") != nullptr) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || *runtime == '\0') return false;
+    const std::filesystem::path dir(runtime);
+    return std::filesystem::exists(dir / "pulse" / "native", ec) ||
+           std::filesystem::exists(dir / "pipewire-0", ec);
+#else
+    return true;
+#endif
+}
+
+}  // namespace
+
 bool SdlAudio::Open() {
     if (open) return true;
+    if (!AudioDevicePossible()) {
+        Log::Warning("No audio device (no sound card or sound server): the game runs without sound");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("No audio device (") + SDL_GetError() + "): the game runs without sound");
         return false;

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlWindowApp.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/Input.hpp"
 #include "platform/Log.hpp"
@@ -50,11 +51,27 @@ SdlWindowApp::~SdlWindowApp() {
 bool SdlWindowApp::Open(std::string& error) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    const char* askedDriver = std::getenv("SDL_VIDEODRIVER");
+    const bool driverAsked = askedDriver != nullptr && *askedDriver != '\0';
+#ifdef __linux__
+    // With no desktop session only the console's own display can be had; trying the others just
+    // fills the terminal with their libraries' complaints.
+    if (!driverAsked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display available (") + SDL_GetError() + ")";
         return false;
     }
     videoStarted = true;
+    // SDL falls back on drivers that show nothing; those run only when asked for by name (as the
+    // tests do).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string current = driver ? driver : "";
+    if (!driverAsked && (current == "offscreen" || current == "dummy")) {
+        error = "no display available";
+        return false;
+    }
 
     int w = options.windowWidth, h = options.windowHeight;
     if (w <= 0 || h <= 0) {
