@@ -23,12 +23,18 @@ float Eased(Ease ease, float t) {
 }
 
 namespace {
+// A tween ends within this much of its length, as timed waits do: sixty frames of 1/60 s make one
+// second although their float deltas add up to a hair less.
+constexpr double kEndTolerance = 1e-4;
+
 struct Move {
     Ref<SceneObject> target;
     Vec2 from, to;
-    float duration, elapsed;
+    float duration;
+    double elapsed;
     Ease ease;
     bool begun;
+    bool Ended() const { return elapsed + kEndTolerance >= duration; }
 };
 struct TweenList {
     std::vector<Move> moves;
@@ -61,15 +67,15 @@ void InstallTweenPass(Engine& engine) {
                 m.begun = true;
             }
             m.elapsed += delta;
-            float t = m.duration > 0 ? m.elapsed / m.duration : 1.0f;
-            float k = Eased(m.ease, t);
             // The last step lands on the target itself, not on from + (to - from), which rounds.
-            if (t >= 1)
+            if (m.Ended()) {
                 r.anchoredPosition = m.to;
-            else
-                r.anchoredPosition = {m.from.x + (m.to.x - m.from.x) * k, m.from.y + (m.to.y - m.from.y) * k};
+                continue;
+            }
+            float k = Eased(m.ease, static_cast<float>(m.elapsed / m.duration));
+            r.anchoredPosition = {m.from.x + (m.to.x - m.from.x) * k, m.from.y + (m.to.y - m.from.y) * k};
         }
-        std::erase_if(moves, [](const Move& m) { return !m.target || m.elapsed >= m.duration; });
+        std::erase_if(moves, [](const Move& m) { return !m.target || m.Ended(); });
     });
 }
 

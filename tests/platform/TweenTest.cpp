@@ -87,6 +87,37 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"ZeroDuration", {-700, 0}, {0.1f, 0}, 0, 1.0f / 60.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct LengthCase {
+    const char* name;
+    float duration;
+    float delta;
+    int frames;
+};
+
+class TweenLengthTest : public TweenTest, public ::testing::WithParamInterface<LengthCase> {};
+
+TEST_P(TweenLengthTest, TakesTheFramesItsDurationMakes) {
+    const LengthCase& c = GetParam();
+    Tween::MoveAnchored(page, {-700, 0}, c.duration);
+    int frames = 0;
+    while (Tween::Running() > 0 && frames < 1000) {
+        engine.Step(c.delta);
+        ++frames;
+    }
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_EQ(At(), (Vec2{-700, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TweenLengthTest,
+                         ::testing::Values(LengthCase{"QuarterSecondAtSixtyFps", 0.25f, 1.0f / 60.0f, 15},
+                                           LengthCase{"OneSecondAtSixtyFps", 1.0f, 1.0f / 60.0f, 60},
+                                           LengthCase{"TwoSecondsAtSixtyFps", 2.0f, 1.0f / 60.0f, 120},
+                                           LengthCase{"OneAndAHalfSecondsAtThirtyFps", 1.5f, 1.0f / 30.0f,
+                                                      45},
+                                           LengthCase{"HalfASecondAt120Fps", 0.5f, 1.0f / 120.0f, 60},
+                                           LengthCase{"OvershootingFrames", 0.25f, 0.1f, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TweenTest, StartsFromWhereThePageIsWhenItFirstRuns) {
     Tween::MoveAnchored(page, {100, 0}, 1.0f, Ease::Linear);
     page.Rect().anchoredPosition = {50, 10};  // moved after the request, before the tween's pass
