@@ -53,7 +53,8 @@ void Animator::Advance(float delta) {
     bool oneShot = clip && !clip->loop;
     if (oneShot) {
         clipTime += delta;
-        if (clipTime < clip->duration) return;
+        // Within a tenth of a millisecond, as timed waits end: a one-second clip lasts sixty frames.
+        if (clipTime + 1e-4f < clip->duration) return;
         rest = clip->pose ? clip->pose(clip->duration) : Pose{};
         playing.clear();
         clipTime = 0;

@@ -51,6 +51,19 @@ TEST_F(AnimatorTest, TriggerPlaysItsClipOnce) {
     EXPECT_TRUE(animator->PendingTriggers().empty()) << "a trigger is used up by the clip it starts";
 }
 
+TEST_F(AnimatorTest, OneSecondClipLastsSixtyFramesAfterItStarts) {
+    AnimationClips::Register("animatortest.second", {1.0f, false, {}});
+    animator->triggerClips["p_flash"] = "animatortest.second";
+    animator->SetTrigger("p_flash");
+    Step();  // the trigger starts the clip
+    int frames = 0;
+    while (animator->Playing() == "animatortest.second" && frames < 100) {
+        Step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 60);
+}
+
 TEST_F(AnimatorTest, PoseFollowsTheClipTime) {
     EXPECT_EQ(animator->CurrentPose().alpha, 1) << "nothing playing: the resting pose";
     animator->SetTrigger("p_dissapear");
