@@ -21,7 +21,8 @@ public:
 
     virtual void OnCreate() {}
     virtual void Start() {}
-    // A class without an Update of its own lands here once; the frame loop then stops calling it.
+    // A class without an Update of its own lands here once; the frame loop then stops calling it
+    // (so an override never calls this one).
     virtual void Update() { ownUpdate = false; }
 
     // A copy with every field's current value, for template instances (see ComponentOf).
