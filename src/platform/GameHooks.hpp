@@ -16,7 +16,7 @@ struct GameHooks {
     std::function<void(Engine&)> setup;  // registers the scenes and the shared look
     std::string firstScene = "MainMenuScene";
     // Every game-state property by name, numbers as numbers, flags as booleans.
-    std::function<nlohmann::json()> state;
+    std::function<nlohmann::ordered_json()> state;
     // Sets a property from its text value; false with a reason when the name or value is wrong.
     std::function<bool(const std::string& name, const std::string& value, std::string& error)> setProperty;
     // The live puzzle's solution, when a puzzle is live.

@@ -11,10 +11,7 @@
 #include "scenes/Scenes.hpp"
 #include "state/GameInfo.hpp"
 
-#if __has_include("games/calculus/GameManager.hpp")
 #include "games/calculus/GameManager.hpp"
-#define MINDTRIO_HAS_CALCULUS 1
-#endif
 
 namespace mt {
 
@@ -114,8 +111,8 @@ bool SetProperty(const std::string& name, const std::string& value, std::string&
     return false;
 }
 
-nlohmann::json State() {
-    nlohmann::json state = nlohmann::json::object();
+nlohmann::ordered_json State() {
+    nlohmann::ordered_json state = nlohmann::ordered_json::object();
     for (const auto& [name, property] : kProperties) {
         std::visit(
             [&, name = name](const auto& p) {
@@ -131,16 +128,11 @@ nlohmann::json State() {
 }
 
 std::optional<int> Solution(Engine& engine) {
-#ifdef MINDTRIO_HAS_CALCULUS
     SceneObject* object = engine.FindByName("GameManager");
     if (object == nullptr) return std::nullopt;
     auto* manager = object->GetComponent<GameManager>();
     if (manager == nullptr) return std::nullopt;
     return static_cast<int>(manager->solution);
-#else
-    (void)engine;
-    return std::nullopt;
-#endif
 }
 
 }  // namespace

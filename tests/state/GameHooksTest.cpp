@@ -23,7 +23,7 @@ TEST_F(GameHooksTest, StateNamesEveryPropertyWithItsType) {
     GameInfo::TimeInfo(12.5f);
     GameInfo::ExtraTimeButton(false);
     GameInfo::CellsShoppingOkPressed(4);
-    nlohmann::json state = hooks.state();
+    nlohmann::ordered_json state = hooks.state();
     ASSERT_EQ(state.size(), 10u);
     for (const char* name : {"GameSelected", "LevelInfo", "Difficult", "NextLvl", "DifficultPlayerSelected",
                              "ShowAd", "CellsShoppingPressed", "CellsShoppingOkPressed"})
@@ -33,6 +33,12 @@ TEST_F(GameHooksTest, StateNamesEveryPropertyWithItsType) {
     EXPECT_EQ(state.at("ExtraTimeButton"), false);
     EXPECT_EQ(state.at("CellsShoppingOkPressed"), 4);
     EXPECT_EQ(state.dump().find("\"GameSelected\":1"), state.dump().find("\"GameSelected\""));
+    // Scripts read the record in the order of its fields.
+    std::vector<std::string> names;
+    for (auto& [key, value] : state.items()) names.push_back(key);
+    EXPECT_EQ(names, (std::vector<std::string>{"GameSelected", "LevelInfo", "TimeInfo", "Difficult", "NextLvl",
+                                               "DifficultPlayerSelected", "ShowAd", "ExtraTimeButton",
+                                               "CellsShoppingPressed", "CellsShoppingOkPressed"}));
 }
 
 TEST_F(GameHooksTest, SetTakesValuesOfThePropertysTypeOnly) {
@@ -68,7 +74,7 @@ TEST_F(GameHooksTest, SetTakesValuesOfThePropertysTypeOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.value);
         GameInfo::ResetForNewRun();
-        const nlohmann::json before = hooks.state();
+        const nlohmann::ordered_json before = hooks.state();
         std::string error;
         EXPECT_EQ(hooks.setProperty(c.name, c.value, error), c.accepted);
         if (c.accepted) {
