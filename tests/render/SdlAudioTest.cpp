@@ -23,6 +23,17 @@ protected:
         Log::Clear();
         ASSERT_TRUE(audio.Open()) << "SDL_AUDIODRIVER=dummy gives a device";
         engine.UseAudio(&audio);
+        // The sound effects are made together on a worker, in a few milliseconds.
+        ASSERT_TRUE(WaitFor([&] { return audio.HasClip("beep"); }));
+    }
+    template <class Condition>
+    static bool WaitFor(Condition ready) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!ready()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
     }
     void TearDown() override { engine.UseAudio(nullptr); }
 
@@ -96,11 +107,13 @@ TEST_F(SdlAudioTest, ADestroyedSourceStopsItsLoop) {
 TEST_F(SdlAudioTest, TheMusicLoopStartsWhenItIsReadyAndKeepsLooping) {
     AudioSource& music = Source("MusicBG", "music", true);
     music.Play();
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (audio.VoicesPlaying() == 0 && std::chrono::steady_clock::now() < until) {
+    ASSERT_FALSE(audio.HasClip("music")) << "twenty seconds of music take longer than the effects";
+    EXPECT_EQ(audio.VoicesPlaying(), 0);
+    EXPECT_TRUE(WaitFor([&] {
         Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        return audio.VoicesPlaying() == 1;
+    }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(audio.VoicesPlaying(), 1);
     music.Stop();
     EXPECT_EQ(audio.VoicesPlaying(), 0);

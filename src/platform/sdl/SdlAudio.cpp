@@ -26,19 +26,36 @@ constexpr int kMaxChannels = 160;
 constexpr std::string_view kMusic = "music";
 }  // namespace
 
-struct SdlAudio::MusicJob {
+// Clips a worker is synthesising: it writes only into its job, which it shares with the audio
+// out until that takes the samples.
+struct SdlAudio::ClipJob {
+    std::vector<std::string> names;
+    std::vector<std::vector<int16_t>> samples;
     std::atomic<bool> done{false};
-    std::vector<int16_t> samples;
 };
 
 SdlAudio::~SdlAudio() {
-    // A loop still being made is left to its worker, which owns what it writes into.
-    music.reset();
+    // Clips still being made are left to their worker, which owns what it writes into.
+    jobs.clear();
     if (!open) return;
-    Mix_HaltChannel(-1);
+    if (closer.joinable()) {
+        closer.join();
+    } else {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+    }
     for (auto& [name, chunk] : clips) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::BeginClose() {
+    if (!open || closer.joinable()) return;
+    // Closing the device waits for the audio thread to finish its buffers; the app's other
+    // tear-down goes on meanwhile.
+    closer = std::thread([] {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+    });
 }
 
 namespace {
@@ -74,7 +91,7 @@ bool SdlAudio::Open() {
         Log::Warning(std::string("No audio device (") + SDL_GetError() + "): the game runs without sound");
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
         Log::Warning(std::string("No audio device (") + Mix_GetError() + "): the game runs without sound");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -84,20 +101,62 @@ bool SdlAudio::Open() {
     channels = Mix_AllocateChannels(kFirstVoiceChannels + kFirstOverlayChannels);
     Mix_ReserveChannels(voiceChannels);
     open = true;
-    for (const auto& clip : kClips) {
-        if (clip.name == kMusic) continue;
-        if (Mix_Chunk* chunk = SdlSynth::MakeChunk(clip.name, rate, format, outputChannels))
-            clips.emplace(std::string(clip.name), chunk);
-    }
-    // The music loop takes a while to synthesise: a worker makes its samples, touching nothing but
-    // its own job, and the chunk is made from them here on the main thread once they are done.
-    music = std::make_shared<MusicJob>();
-    std::thread([job = music, r = rate, c = outputChannels] {
-        job->samples = SdlSynth::SynthesiseClip(kMusic, r, c);
-        job->done.store(true, std::memory_order_release);
-    }).detach();
+    // The clips are synthesised by workers while the window opens: the short ones together (they are
+    // ready in a few milliseconds), the long music loop on its own.
+    std::vector<std::string> effects;
+    for (const auto& clip : kClips)
+        if (clip.name != kMusic) effects.emplace_back(clip.name);
+    StartJob(std::move(effects));
+    StartJob({std::string(kMusic)});
     SetMuted(muted);
     return true;
+}
+
+void SdlAudio::StartJob(std::vector<std::string> names) {
+    auto job = std::make_shared<ClipJob>();
+    job->names = std::move(names);
+    jobs.push_back(job);
+    std::thread([job, r = rate, c = outputChannels] {
+        // Background work: the first frames go first.
+        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+        for (const auto& name : job->names) job->samples.push_back(SdlSynth::SynthesiseClip(name, r, c));
+        job->done.store(true, std::memory_order_release);
+    }).detach();
+}
+
+Mix_Chunk* SdlAudio::ChunkOf(const std::string& name, const std::vector<int16_t>& samples) const {
+    if (format != AUDIO_S16SYS || samples.empty())
+        return SdlSynth::MakeChunk(name, rate, format, outputChannels);
+    const std::size_t bytes = samples.size() * sizeof(int16_t);
+    auto* buffer = static_cast<Uint8*>(SDL_malloc(bytes));
+    if (!buffer) return nullptr;
+    std::memcpy(buffer, samples.data(), bytes);
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(buffer, static_cast<Uint32>(bytes));
+    if (!chunk) {
+        SDL_free(buffer);
+        return nullptr;
+    }
+    chunk->allocated = 1;  // Mix_FreeChunk frees the samples too
+    return chunk;
+}
+
+void SdlAudio::Collect() {
+    for (auto it = jobs.begin(); it != jobs.end();) {
+        ClipJob& job = **it;
+        if (!job.done.load(std::memory_order_acquire)) {
+            ++it;
+            continue;
+        }
+        for (std::size_t i = 0; i < job.names.size(); ++i)
+            if (Mix_Chunk* chunk = ChunkOf(job.names[i], job.samples[i])) clips.emplace(job.names[i], chunk);
+        it = jobs.erase(it);
+    }
+}
+
+bool SdlAudio::BeingMade(std::string_view clip) const {
+    for (const auto& job : jobs)
+        if (std::find(job->names.begin(), job->names.end(), clip) != job->names.end()) return true;
+    return false;
 }
 
 int SdlAudio::Volume(float volume) {
@@ -107,27 +166,9 @@ int SdlAudio::Volume(float volume) {
 
 Mix_Chunk* SdlAudio::Chunk(std::string_view clip) {
     if (auto it = clips.find(clip); it != clips.end()) return it->second;
-    if (clip == kMusic && music && music->done.load(std::memory_order_acquire)) {
-        Mix_Chunk* chunk = nullptr;
-        const std::vector<int16_t>& samples = music->samples;
-        if (format == AUDIO_S16SYS && !samples.empty()) {
-            const std::size_t bytes = samples.size() * sizeof(int16_t);
-            if (auto* buffer = static_cast<Uint8*>(SDL_malloc(bytes))) {
-                std::memcpy(buffer, samples.data(), bytes);
-                chunk = Mix_QuickLoad_RAW(buffer, static_cast<Uint32>(bytes));
-                if (chunk) {
-                    chunk->allocated = 1;  // Mix_FreeChunk frees the samples too
-                } else {
-                    SDL_free(buffer);
-                }
-            }
-        } else {
-            chunk = SdlSynth::MakeChunk(kMusic, rate, format, outputChannels);
-        }
-        music.reset();
-        if (chunk) clips.emplace(std::string(kMusic), chunk);
-        return chunk;
-    }
+    if (jobs.empty()) return nullptr;
+    Collect();
+    if (auto it = clips.find(clip); it != clips.end()) return it->second;
     return nullptr;
 }
 
@@ -166,11 +207,13 @@ void SdlAudio::Start(uint64_t voice, Mix_Chunk* chunk, float volume, bool loop) 
 }
 
 void SdlAudio::Play(uint64_t voice, std::string_view clip, float volume, bool loop) {
-    if (!open) return;
+    if (!Live()) return;
     waiting.erase(voice);
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) {
-        if (clip == kMusic && music) {
+        // A loop asked for before its clip is made starts when it is; a short sound that early is
+        // not heard.
+        if (loop && BeingMade(clip)) {
             Stop(voice);
             waiting[voice] = Waiting{std::string(clip), volume, loop};
         }
@@ -183,12 +226,12 @@ void SdlAudio::Stop(uint64_t voice) {
     waiting.erase(voice);
     auto it = voices.find(voice);
     if (it == voices.end()) return;
-    if (open) Mix_HaltChannel(it->second.channel);
+    if (Live()) Mix_HaltChannel(it->second.channel);
     voices.erase(it);
 }
 
 void SdlAudio::PlayOneShot(std::string_view clip, float volume) {
-    if (!open) return;
+    if (!Live()) return;
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) return;
     // A free overlay channel gets its volume before it starts, so no sample sounds at another level.
@@ -206,11 +249,11 @@ void SdlAudio::PlayOneShot(std::string_view clip, float volume) {
 
 void SdlAudio::SetMuted(bool value) {
     muted = value;
-    if (open) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    if (Live()) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 
 void SdlAudio::Follow(const Engine& engine) {
-    if (!open) return;
+    if (!Live()) return;
     std::unordered_map<uint64_t, bool> audible;
     for (SceneObject* o : engine.AllObjects()) {
         for (auto& c : o->Components()) {
@@ -225,7 +268,7 @@ void SdlAudio::Follow(const Engine& engine) {
             continue;
         }
         Mix_Chunk* chunk = Chunk(it->second.clip);
-        if (!chunk && music) {
+        if (!chunk && BeingMade(it->second.clip)) {
             ++it;
             continue;
         }
@@ -262,7 +305,7 @@ void SdlAudio::Follow(const Engine& engine) {
 }
 
 int SdlAudio::VoicesPlaying() const {
-    if (!open) return 0;
+    if (!Live()) return 0;
     int n = 0;
     for (auto& [id, v] : voices)
         if (!v.paused && Mix_Playing(v.channel) != 0) ++n;
@@ -270,7 +313,7 @@ int SdlAudio::VoicesPlaying() const {
 }
 
 int SdlAudio::ChannelsPlaying() const {
-    if (!open) return 0;
+    if (!Live()) return 0;
     return Mix_Playing(-1) - Mix_Paused(-1);
 }
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "platform/Audio.hpp"
 
@@ -15,9 +17,9 @@ class Engine;
 
 // Sound out through SDL2_mixer. Each sound source plays on a voice of its own (a mixer channel kept
 // for it), so playing it again restarts it; overlays take any free channel, so copies overlap. The
-// clips are synthesised when the mixer opens; the long music loop is made on a worker thread so the
-// first frame does not wait for it (nor does quitting), and starts as soon as it is ready. Without an
-// audio device the game runs silently.
+// clips are synthesised by worker threads from the moment the mixer opens, so neither the first
+// frame nor quitting waits for them; a loop asked for before its clip is ready starts when it is.
+// Without an audio device the game runs silently.
 class SdlAudio : public IAudioOut {
 public:
     SdlAudio() = default;
@@ -25,9 +27,12 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Opens the audio device and makes the clips; false, with one warning, when there is none.
+    // Opens the audio device and starts making the clips; false, with one warning, when there is
+    // none.
     bool Open();
     bool IsOpen() const { return open; }
+    // Starts closing the device (the app is quitting); nothing plays after it.
+    void BeginClose();
 
     void Play(uint64_t voice, std::string_view clip, float volume, bool loop) override;
     void Stop(uint64_t voice) override;
@@ -36,9 +41,12 @@ public:
     bool Muted() const override { return muted; }
 
     // Once per frame: a disabled or hidden source falls silent (a loop pauses and goes on when the
-    // source is back), a destroyed source's loop stops, and a music loop that was asked for before it
-    // was ready starts.
+    // source is back), a destroyed source's loop stops, and a loop that was asked for before its
+    // clip was ready starts.
     void Follow(const Engine& engine);
+
+    // The clip is made and can play (for tests, which wait for it).
+    bool HasClip(std::string_view clip) { return Chunk(clip) != nullptr; }
 
     // What is sounding, for tests.
     int VoicesPlaying() const;
@@ -57,11 +65,18 @@ private:
     };
 
     Mix_Chunk* Chunk(std::string_view clip);
+    void StartJob(std::vector<std::string> names);
+    void Collect();
+    bool BeingMade(std::string_view clip) const;
+    Mix_Chunk* ChunkOf(const std::string& name, const std::vector<int16_t>& samples) const;
     int ChannelFor(uint64_t voice);
     void Start(uint64_t voice, Mix_Chunk* chunk, float volume, bool loop);
     static int Volume(float volume);
 
+    bool Live() const { return open && !closer.joinable(); }
+
     bool open = false;
+    std::thread closer;
     bool muted = false;
     int channels = 0;
     int voiceChannels = 0;
@@ -69,8 +84,8 @@ private:
     Uint16 format = 0;
     int outputChannels = 0;
     std::map<std::string, Mix_Chunk*, std::less<>> clips;
-    struct MusicJob;
-    std::shared_ptr<MusicJob> music;  // the loop being made, until it is a chunk
+    struct ClipJob;
+    std::vector<std::shared_ptr<ClipJob>> jobs;  // clips being made, until they are chunks
     std::map<uint64_t, Voice> voices;
     std::map<uint64_t, Waiting> waiting;  // voices asking for a clip that is still being made
 };

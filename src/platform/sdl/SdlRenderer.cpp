@@ -48,14 +48,33 @@ int Round(float v) { return static_cast<int>(std::lround(v)); }
 
 // ---- set-up ------------------------------------------------------------------------------------
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r) : renderer(r), rasterizer(fonts) {
+SdlRenderer::SdlRenderer(SDL_Renderer* r) : rasterizer(fonts) { UseRenderer(r); }
+
+void SdlRenderer::UseRenderer(SDL_Renderer* r) {
+    renderer = r;
     SDL_RendererInfo info;
-    software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    software = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, entry] : cache) Release(entry);
+    DropPrepared();
     if (background) SDL_DestroyTexture(background);
+}
+
+void SdlRenderer::DropPrepared() {
+    for (auto& [key, surface] : prepared) SDL_FreeSurface(surface);
+    prepared.clear();
+    if (preparedBackground) SDL_FreeSurface(preparedBackground);
+    preparedBackground = nullptr;
+}
+
+void SdlRenderer::Prepare(const Engine& engine, int w, int h) {
+    preparing = true;
+    view = SdlCanvasView(w, h);
+    if (!preparedBackground) preparedBackground = MakeBackground(view.Width(), view.Height());
+    DrawScene(engine);
+    preparing = false;
 }
 
 void SdlRenderer::Release(Entry& entry) {
@@ -71,10 +90,21 @@ SdlRenderer::Entry* SdlRenderer::Texture(const std::string& key, Make&& make) {
         it->second.lastUsed = frame;
         return it->second.texture ? &it->second : nullptr;
     }
+    if (preparing) {
+        if (!prepared.contains(key))
+            if (SDL_Surface* surface = make()) prepared.emplace(key, surface);
+        return nullptr;
+    }
     // What cannot be drawn is remembered too, so it is not tried again every frame.
     Entry& entry = cache[key];
     entry.lastUsed = frame;
-    SDL_Surface* surface = make();
+    SDL_Surface* surface = nullptr;
+    if (auto it = prepared.find(key); it != prepared.end()) {
+        surface = it->second;
+        prepared.erase(it);
+    } else {
+        surface = make();
+    }
     if (!surface) return nullptr;
     entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
     entry.w = surface->w;
@@ -162,34 +192,46 @@ void SdlRenderer::BeginFrame() {
     Background();
 }
 
+SDL_Surface* SdlRenderer::MakeBackground(int w, int h) const {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    // A 4 x 4 ordered dither keeps the dark gradient free of visible bands; each row repeats the
+    // four pixels of its line of the pattern.
+    static constexpr float bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const Color top = kBackgroundTop, bottom = kBackgroundBottom;
+    for (int y = 0; y < h; ++y) {
+        float k = h > 1 ? static_cast<float>(y) / (h - 1) : 0;
+        const float rgb[3] = {top.r + (bottom.r - top.r) * k, top.g + (bottom.g - top.g) * k,
+                              top.b + (bottom.b - top.b) * k};
+        Uint32 pattern[4];
+        for (int i = 0; i < 4; ++i) {
+            float d = (bayer[y & 3][i] + 0.5f) / 16 - 0.5f;
+            Uint32 px = 0xFF000000u;
+            for (int c = 0; c < 3; ++c) {
+                int v = static_cast<int>(std::floor(rgb[c] * 255 + 0.5f + d));
+                px |= static_cast<Uint32>(std::clamp(v, 0, 255)) << (16 - 8 * c);
+            }
+            pattern[i] = px;
+        }
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) row[x] = pattern[x & 3];
+    }
+    return s;
+}
+
 void SdlRenderer::Background() {
     if (!background || backgroundW != view.Width() || backgroundH != view.Height()) {
         if (background) SDL_DestroyTexture(background);
         background = nullptr;
         backgroundW = view.Width();
         backgroundH = view.Height();
-        SDL_Surface* s =
-            SDL_CreateRGBSurfaceWithFormat(0, backgroundW, backgroundH, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* s = nullptr;
+        if (preparedBackground && preparedBackground->w == backgroundW &&
+            preparedBackground->h == backgroundH)
+            std::swap(s, preparedBackground);
+        else
+            s = MakeBackground(backgroundW, backgroundH);
         if (s) {
-            // A 4 x 4 ordered dither keeps the dark gradient free of visible bands.
-            static constexpr float bayer[4][4] = {
-                {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-            const Color top = kBackgroundTop, bottom = kBackgroundBottom;
-            for (int y = 0; y < backgroundH; ++y) {
-                float k = backgroundH > 1 ? static_cast<float>(y) / (backgroundH - 1) : 0;
-                float rgb[3] = {top.r + (bottom.r - top.r) * k, top.g + (bottom.g - top.g) * k,
-                                top.b + (bottom.b - top.b) * k};
-                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-                for (int x = 0; x < backgroundW; ++x) {
-                    float d = (bayer[y & 3][x & 3] + 0.5f) / 16 - 0.5f;
-                    Uint32 px = 0xFF000000u;
-                    for (int c = 0; c < 3; ++c) {
-                        int v = static_cast<int>(std::floor(rgb[c] * 255 + 0.5f + d));
-                        px |= static_cast<Uint32>(std::clamp(v, 0, 255)) << (16 - 8 * c);
-                    }
-                    row[x] = px;
-                }
-            }
             background = SDL_CreateTextureFromSurface(renderer, s);
             SDL_FreeSurface(s);
             if (background) SDL_SetTextureBlendMode(background, SDL_BLENDMODE_NONE);
@@ -204,6 +246,8 @@ void SdlRenderer::Background() {
 }
 
 void SdlRenderer::EndFrame() {
+    // What was prepared and not asked for (the window came out another size) is not kept.
+    if (!prepared.empty() || preparedBackground) DropPrepared();
     if (frame % 30 != 0) return;
     for (auto it = cache.begin(); it != cache.end();) {
         if (it->second.lastUsed + kKeepFrames < frame) {
@@ -373,7 +417,7 @@ void SdlRenderer::DrawPanel(const Rect& canvasRect, Color color, float radius, f
     auto mapY = [&](float y) { return Round(moved.y + (y - centre.y) * motion.scale); };
 
     auto fill = [&](int x0, int y0, int x1, int y1) {
-        if (x1 <= x0 || y1 <= y0) return;
+        if (preparing || x1 <= x0 || y1 <= y0) return;
         SDL_SetRenderDrawBlendMode(renderer, alpha < 0.998f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(alpha));
         SDL_Rect rr{x0, y0, x1 - x0, y1 - y0};
@@ -450,6 +494,7 @@ void SdlRenderer::DrawRing(const Rect& canvasRect, float fraction, float thickne
 }
 
 void SdlRenderer::FillCanvas(Color color) {
+    if (preparing) return;
     SDL_SetRenderDrawBlendMode(renderer, color.a < 0.998f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
     SDL_Rect rr{view.Left(), view.Top(), view.Width(), view.Height()};

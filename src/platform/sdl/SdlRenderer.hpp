@@ -29,10 +29,19 @@ class SdlRenderer {
 public:
     using Motion = SdlMotion;
 
-    explicit SdlRenderer(SDL_Renderer* renderer);
+    // `renderer` may come later (UseRenderer), so that a frame can be prepared while the window
+    // is still being made.
+    explicit SdlRenderer(SDL_Renderer* renderer = nullptr);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void UseRenderer(SDL_Renderer* renderer);
+
+    // Makes the pixels of everything the engine's current frame shows at an output size, without
+    // touching the SDL renderer (so it may run on another thread while the window opens, the two
+    // joined before the renderer is used); the next frames upload them instead of making them.
+    void Prepare(const Engine& engine, int outputWidth, int outputHeight);
 
     // Draws the engine's current frame over the renderer's whole output; Present is the caller's.
     void BeginFrame();
@@ -82,11 +91,13 @@ private:
     static void Release(Entry& entry);
     void Copy(Entry& entry, const SDL_Rect* source, SDL_FRect destination, Color color, const Motion& motion);
     void Background();
+    SDL_Surface* MakeBackground(int w, int h) const;
+    void DropPrepared();
     void DrawObject(const Engine& engine, const SceneObject& object);
     const Motion& MotionOf(const SceneObject& object);
     SDL_FRect ToPixels(const Rect& canvasRect) const;
 
-    SDL_Renderer* renderer;
+    SDL_Renderer* renderer = nullptr;
     bool software = false;
     SdlFonts fonts;
     SdlPictureRasterizer rasterizer;
@@ -94,6 +105,9 @@ private:
     std::unordered_map<std::string, Entry> cache;
     std::unordered_map<const SceneObject*, Motion> motions;  // this frame's, by object
     std::unordered_set<std::string> warned;
+    bool preparing = false;
+    std::unordered_map<std::string, SDL_Surface*> prepared;  // made by Prepare, not yet uploaded
+    SDL_Surface* preparedBackground = nullptr;
     SDL_Texture* background = nullptr;
     int backgroundW = 0, backgroundH = 0;
     uint64_t frame = 0;

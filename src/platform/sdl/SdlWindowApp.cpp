@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 #include "platform/Input.hpp"
 #include "platform/Log.hpp"
@@ -35,6 +37,20 @@ std::optional<Key> GameKey(SDL_Keycode code) {
     }
 }
 
+// Whether the machine has a graphics device to draw with. Without one, OpenGL is itself drawn in
+// software, slower than SDL's own software renderer (which the renderer's textures are made for)
+// and after a long start. A renderer named in SDL_RENDER_DRIVER is always used.
+bool GraphicsHardware() {
+    const char* asked = std::getenv("SDL_RENDER_DRIVER");
+    if (asked != nullptr && *asked != '\0') return true;
+#ifdef __linux__
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec);
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 SdlWindowApp::SdlWindowApp(const AppOptions& o, const GameHooks& h) : options(o), hooks(h), ads(o.noAds) {}
@@ -42,6 +58,7 @@ SdlWindowApp::SdlWindowApp(const AppOptions& o, const GameHooks& h) : options(o)
 SdlWindowApp::~SdlWindowApp() {
     Ads::Use(nullptr);
     engine.UseAudio(nullptr);
+    audio.BeginClose();
     renderer.reset();
     if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
     if (window) SDL_DestroyWindow(window);
@@ -87,6 +104,33 @@ bool SdlWindowApp::Open(std::string& error) {
         w = std::max(w, 180);
         h = std::max(h, 320);
     }
+    // The game starts before the window exists, so that the pixels of its first frame can be made
+    // on a worker while the window and its renderer are being set up (the longest part of opening).
+    if (hooks.setup) hooks.setup(engine);
+    Ads::Use(&ads);
+    audio.SetMuted(options.mute);
+    audio.Open();
+    engine.UseAudio(&audio);
+    engine.LoadSceneNow(hooks.firstScene);
+    renderer = std::make_unique<SdlRenderer>();
+    int expectW = w, expectH = h;
+    SDL_DisplayMode desktop;
+    if (options.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+        expectW = desktop.w, expectH = desktop.h;
+    std::thread prepare([this, expectW, expectH] {
+        try {
+            renderer->Prepare(engine, expectW, expectH);
+        } catch (...) {
+            // Whatever was not prepared is made by the first frame.
+        }
+    });
+    struct JoinOnReturn {
+        std::thread& worker;
+        ~JoinOnReturn() {
+            if (worker.joinable()) worker.join();
+        }
+    } joinPrepare{prepare};
+
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow("MindTrio", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -95,7 +139,12 @@ bool SdlWindowApp::Open(std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
-    sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!GraphicsHardware()) {
+        // Straight to the window system's own image, not through an OpenGL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, 0);
     if (!sdlRenderer) {
         error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
@@ -104,14 +153,8 @@ bool SdlWindowApp::Open(std::string& error) {
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30)
         framePeriod = 1.0 / mode.refresh_rate;
-    renderer = std::make_unique<SdlRenderer>(sdlRenderer);
-
-    if (hooks.setup) hooks.setup(engine);
-    Ads::Use(&ads);
-    audio.SetMuted(options.mute);
-    audio.Open();
-    engine.UseAudio(&audio);
-    engine.LoadSceneNow(hooks.firstScene);
+    prepare.join();
+    renderer->UseRenderer(sdlRenderer);
     lastCounter = SDL_GetPerformanceCounter();
     return true;
 }
