@@ -68,6 +68,7 @@ void SdlAdCard::Draw(SdlRenderer& r, const LocalAdService& ads) {
 
     // The five-second ring, top right, with the seconds left in it.
     const Rect ring{580, 30, 100, 100};
+    r.DrawRing(ring, 1, 8, {kText.r, kText.g, kText.b, 0.2f});
     r.DrawRing(ring, left / LocalAdService::cardSeconds, 8, kText);
     r.DrawText(std::to_string(static_cast<int>(std::ceil(left))), ring, 40, true, kText, TextAlign::Center,
                false);

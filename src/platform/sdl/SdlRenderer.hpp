@@ -50,6 +50,8 @@ public:
     void EndFrame();
 
     const SdlCanvasView& View() const { return view; }
+    // A picture as a size x size surface the caller frees (the window's icon).
+    SDL_Surface* Rasterize(const Picture& picture, int size) { return rasterizer.Rasterize(picture, size); }
     SdlFonts& Fonts() { return fonts; }
 
     // Drawing in canvas coordinates, for overlays such as the ad card.

@@ -292,6 +292,16 @@ void SdlWindowApp::Draw() {
     ++presented;
 }
 
+void SdlWindowApp::SetIcon() {
+    Picture brain;
+    brain.layers.emplace_back();
+    brain.layers.back().emoji = "\xF0\x9F\xA7\xA0";
+    if (SDL_Surface* icon = renderer->Rasterize(brain, 64)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
 void SdlWindowApp::Pace(uint64_t frameStart) {
     // With vsync the present waited for the display; without it (some drivers, a virtual display)
     // the rest of the frame is slept away so the loop does not spin.
@@ -342,6 +352,7 @@ bool SdlWindowApp::Frame() {
     if (engine.QuitRequested()) return false;
 
     Draw();
+    if (presented == 1) SetIcon();
     if (options.frames && static_cast<int64_t>(presented) >= *options.frames) return false;
     Pace(frameStart);
     return true;

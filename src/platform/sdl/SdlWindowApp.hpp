@@ -52,6 +52,7 @@ private:
     void Move(Vec2 canvas);
     void Key(const SDL_KeyboardEvent& key);
     void Draw();
+    void SetIcon();
     void Pace(uint64_t frameStart);
 
     const AppOptions& options;
