@@ -50,8 +50,11 @@ SceneObject& SignTemplate(Engine& engine, const std::string& name, const std::st
 SceneObject& NumberBoxTemplate(Engine& engine, const std::string& name) {
     SceneObject& box = engine.CreateTemplate(name);
     box.tag = name;
-    box.size = {1.1f, 0.8f};
-    box.AddComponent<Image>().sprite = "Calculus/NumberBox";
+    box.size = {0.96f, 0.8f};
+    // Stretched over the whole box, so that the widest row result ("-80", "729") fits.
+    auto& image = box.AddComponent<Image>();
+    image.sprite = "Calculus/NumberBox";
+    image.preserveAspect = false;
     SceneObject& number = box.AddChild("NumberText");
     number.size = box.size;
     auto& text = number.AddComponent<Text>();
