@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/Engine.hpp"
 
 namespace mt {
@@ -12,5 +14,7 @@ void BuildCalculusScene(Engine& engine);
 void BuildFlashScene(Engine& engine);
 void BuildShoppingScene(Engine& engine);
 void BuildScoreScene(Engine& engine);
+// A game that is not built yet: its name and the way back to the menu.
+void BuildPlaceholderGameScene(Engine& engine, const std::string& game);
 
 }  // namespace mt
