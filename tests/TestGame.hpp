@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Ads.hpp"
 #include "localisation/I18n.hpp"
+#include "platform/Ads.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Language.hpp"
 #include "platform/Log.hpp"

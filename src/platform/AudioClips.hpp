@@ -12,14 +12,14 @@ struct ClipInfo {
 };
 
 inline constexpr std::array<ClipInfo, 8> kClips{{
-    {"beep", 0.12f},      // loading countdown
-    {"success", 0.18f},   // right answer, new best
-    {"fail", 0.25f},      // wrong answer, no new best
-    {"click", 0.03f},     // button click
-    {"tick", 0.025f},     // score count-up
-    {"chime", 0.30f},     // reveal
-    {"record", 0.60f},    // new record fanfare
-    {"music", 20.0f},     // background loop
+    {"beep", 0.12f},     // loading countdown
+    {"success", 0.18f},  // right answer, new best
+    {"fail", 0.25f},     // wrong answer, no new best
+    {"click", 0.03f},    // button click
+    {"tick", 0.025f},    // score count-up
+    {"chime", 0.30f},    // reveal
+    {"record", 0.60f},   // new record fanfare
+    {"music", 20.0f},    // background loop
 }};
 
 inline float ClipSeconds(std::string_view name) {

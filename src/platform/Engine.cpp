@@ -59,7 +59,9 @@ bool Engine::Guard(const std::function<void()>& call) {
 
 // ---- scenes ------------------------------------------------------------------------------------
 
-void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { builders[name] = std::move(builder); }
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    builders[name] = std::move(builder);
+}
 
 bool Engine::HasScene(std::string_view name) const { return builders.find(name) != builders.end(); }
 
@@ -169,7 +171,8 @@ std::shared_ptr<SceneObject> CopyTree(const SceneObject& from, Engine* engine, C
 }
 }  // namespace
 
-SceneObject& Engine::Instantiate(const SceneObject& original, std::optional<Vec3> position, SceneObject* parent) {
+SceneObject& Engine::Instantiate(const SceneObject& original, std::optional<Vec3> position,
+                                 SceneObject* parent) {
     CloneMap map;
     std::vector<SceneObject*> made;
     std::vector<std::pair<const Component*, std::unique_ptr<Component>>> copies;
@@ -388,7 +391,8 @@ void Engine::Step(float deltaSeconds) {
 void Engine::RunPendingStarts() {
     // What is left waits for its object to be shown; nothing to do until an object is shown or
     // hidden, or a new component comes.
-    if (pendingStart.empty() || (!pendingAdded && SceneObject::ActivationChanges() == pendingLookedAt)) return;
+    if (pendingStart.empty() || (!pendingAdded && SceneObject::ActivationChanges() == pendingLookedAt))
+        return;
     pendingAdded = false;
     pendingLookedAt = SceneObject::ActivationChanges();
     // Start hooks may make objects whose own start hooks must run before anyone sees the frame.
@@ -437,7 +441,8 @@ void Engine::DeliverInput() {
             case PointerEvent::Up: {
                 Button* down = pressed.Get();
                 pressed.Reset();
-                if (down && down == hit && hit->interactable && hit->GetObject().ActiveInHierarchy()) hit->Click();
+                if (down && down == hit && hit->interactable && hit->GetObject().ActiveInHierarchy())
+                    hit->Click();
                 break;
             }
         }
@@ -463,12 +468,14 @@ void Engine::UpdateAll() {
         withoutUpdate |= !c->ownUpdate;
     }
     // Widgets and other data have no Update; dropping them keeps a frame's cost to the controllers.
-    if (withoutUpdate) std::erase_if(updateOrder, [](const Ref<Component>& r) { return !r || !r->ownUpdate; });
+    if (withoutUpdate)
+        std::erase_if(updateOrder, [](const Ref<Component>& r) { return !r || !r->ownUpdate; });
 }
 
 void Engine::StartSequence(Component& owner, Sequence sequence) {
     if (!sequence.Valid()) return;
-    sequences.push_back(std::make_unique<SequenceEntry>(SequenceEntry{Ref<Component>(&owner), std::move(sequence)}));
+    sequences.push_back(
+        std::make_unique<SequenceEntry>(SequenceEntry{Ref<Component>(&owner), std::move(sequence)}));
     SequenceEntry* raw = sequences.back().get();
     bool ok = Guard([raw] { raw->sequence.Resume(); });
     if (ok && !raw->sequence.Done()) return;
@@ -550,7 +557,8 @@ void Engine::RecordSound(std::string object, std::string clip) {
     sounds.push_back({std::move(object), std::move(clip)});
 }
 std::vector<SoundRecord> Engine::TakeSounds() {
-    std::vector<SoundRecord> out(std::make_move_iterator(sounds.begin()), std::make_move_iterator(sounds.end()));
+    std::vector<SoundRecord> out(std::make_move_iterator(sounds.begin()),
+                                 std::make_move_iterator(sounds.end()));
     sounds.clear();
     return out;
 }

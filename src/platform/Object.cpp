@@ -65,7 +65,8 @@ std::string SceneObject::Path() const {
 
 Vec3 SceneObject::WorldScale() const {
     Vec3 s = localScale;
-    for (const SceneObject* o = parent; o; o = o->parent) s = {s.x * o->localScale.x, s.y * o->localScale.y, s.z * o->localScale.z};
+    for (const SceneObject* o = parent; o; o = o->parent)
+        s = {s.x * o->localScale.x, s.y * o->localScale.y, s.z * o->localScale.z};
     return s;
 }
 

@@ -16,7 +16,8 @@ public:
     static SceneObject* TryFind(std::string_view name);
     static SceneObject& FindWithTag(std::string_view tag);
     static std::vector<SceneObject*> FindAllWithTag(std::string_view tag);
-    static SceneObject& Instantiate(const SceneObject& original, Vec3 position, SceneObject* parent = nullptr);
+    static SceneObject& Instantiate(const SceneObject& original, Vec3 position,
+                                    SceneObject* parent = nullptr);
     static SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
     static void Destroy(SceneObject& object);
     static void DontDestroyOnLoad(SceneObject& object);

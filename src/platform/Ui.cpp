@@ -38,11 +38,21 @@ ButtonState Button::State() const {
 Color Button::StateColor() const {
     Color c = colors.normal;
     switch (State()) {
-        case ButtonState::Normal: c = colors.normal; break;
-        case ButtonState::Highlighted: c = colors.highlighted; break;
-        case ButtonState::Pressed: c = colors.pressed; break;
-        case ButtonState::Selected: c = colors.selected; break;
-        case ButtonState::Disabled: c = colors.disabled; break;
+        case ButtonState::Normal:
+            c = colors.normal;
+            break;
+        case ButtonState::Highlighted:
+            c = colors.highlighted;
+            break;
+        case ButtonState::Pressed:
+            c = colors.pressed;
+            break;
+        case ButtonState::Selected:
+            c = colors.selected;
+            break;
+        case ButtonState::Disabled:
+            c = colors.disabled;
+            break;
     }
     auto clamp = [](float v) { return v > 1 ? 1.0f : v; };
     float m = colors.colorMultiplier;
@@ -151,7 +161,8 @@ Rect CanvasRect(const SceneObject& object) {
 }
 
 Vec2 CanvasToWorld(float x, float y) {
-    return {(x - Engine::canvasWidth / 2) / Engine::pixelsPerUnit, (Engine::canvasHeight / 2 - y) / Engine::pixelsPerUnit};
+    return {(x - Engine::canvasWidth / 2) / Engine::pixelsPerUnit,
+            (Engine::canvasHeight / 2 - y) / Engine::pixelsPerUnit};
 }
 
 Vec2 WorldToCanvas(Vec3 world) {

@@ -51,7 +51,8 @@ void Fill(SceneObject& object, float inset = 0);
 
 SceneObject& MakeText(SceneObject& parent, std::string name, std::string content, int fontSize,
                       Color color = text, bool bold = false);
-SceneObject& MakePanel(SceneObject& parent, std::string name, Color color = panel, float radius = panelRadius);
+SceneObject& MakePanel(SceneObject& parent, std::string name, Color color = panel,
+                       float radius = panelRadius);
 SceneObject& MakeImage(SceneObject& parent, std::string name, std::string sprite, Color color = {1, 1, 1, 1});
 
 // The colour sets of the game's buttons: tints of a white picture or panel by state.

@@ -50,18 +50,21 @@ void GameInfo::TimeStartCalculus() {
 
 void GameInfo::TimeStartFlash() {
     static constexpr float startTime[] = {40, 35, 30, 25, 20};
-    if (difficultPlayerSelected >= 0 && difficultPlayerSelected <= 4) timeInfo = startTime[difficultPlayerSelected];
+    if (difficultPlayerSelected >= 0 && difficultPlayerSelected <= 4)
+        timeInfo = startTime[difficultPlayerSelected];
     levelInfo = 0;
 }
 
 void GameInfo::TimeLessCalculus() {
     static constexpr float penalty[] = {-1, -2, -3, -5, -8};
-    if (difficultPlayerSelected >= 0 && difficultPlayerSelected <= 4) timeInfo += penalty[difficultPlayerSelected];
+    if (difficultPlayerSelected >= 0 && difficultPlayerSelected <= 4)
+        timeInfo += penalty[difficultPlayerSelected];
 }
 
 void GameInfo::TimeLessFlash() {
     static constexpr float penalty[] = {-5, -6, -7, -8, -10};
-    if (difficultPlayerSelected >= 0 && difficultPlayerSelected <= 4) timeInfo += penalty[difficultPlayerSelected];
+    if (difficultPlayerSelected >= 0 && difficultPlayerSelected <= 4)
+        timeInfo += penalty[difficultPlayerSelected];
 }
 
 void GameInfo::TimeReward() { timeInfo += 100; }
@@ -90,10 +93,15 @@ void GameInfo::ShowCountDownTimer() {
 
 std::string GameInfo::GetGameSelected() {
     switch (gameSelected) {
-        case 1: return "Calculus";
-        case 2: return "Flash";
-        case 3: return "Shopping";
-        default: Log::Warning("No GameSelected at GameInfo"); return "";
+        case 1:
+            return "Calculus";
+        case 2:
+            return "Flash";
+        case 3:
+            return "Shopping";
+        default:
+            Log::Warning("No GameSelected at GameInfo");
+            return "";
     }
 }
 

@@ -36,9 +36,10 @@ TEST_F(GameHooksTest, StateNamesEveryPropertyWithItsType) {
     // Scripts read the record in the order of its fields.
     std::vector<std::string> names;
     for (auto& [key, value] : state.items()) names.push_back(key);
-    EXPECT_EQ(names, (std::vector<std::string>{"GameSelected", "LevelInfo", "TimeInfo", "Difficult", "NextLvl",
-                                               "DifficultPlayerSelected", "ShowAd", "ExtraTimeButton",
-                                               "CellsShoppingPressed", "CellsShoppingOkPressed"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"GameSelected", "LevelInfo", "TimeInfo", "Difficult", "NextLvl",
+                                        "DifficultPlayerSelected", "ShowAd", "ExtraTimeButton",
+                                        "CellsShoppingPressed", "CellsShoppingOkPressed"}));
 }
 
 TEST_F(GameHooksTest, SetTakesValuesOfThePropertysTypeOnly) {
