@@ -218,11 +218,12 @@ SceneObject& Engine::Instantiate(const SceneObject& original, std::optional<Vec3
         }
     }
     if (!building) {
+        // By index: a creation hook may add components to its object, which come with their own.
         for (SceneObject* o : made)
-            for (auto& c : o->components) {
-                if (c->created) continue;
-                c->created = true;
-                Component* raw = c.get();
+            for (std::size_t k = 0; k < o->components.size(); ++k) {
+                Component* raw = o->components[k].get();
+                if (raw->created) continue;
+                raw->created = true;
                 Guard([raw] { raw->OnCreate(); });
             }
     }
