@@ -70,11 +70,15 @@ void SdlRenderer::DropPrepared() {
 }
 
 void SdlRenderer::Prepare(const Engine& engine, int w, int h) {
+    // However far it got, the frames after it draw everything, making what was not prepared.
+    struct EndPreparing {
+        bool& preparing;
+        ~EndPreparing() { preparing = false; }
+    } end{preparing};
     preparing = true;
     view = SdlCanvasView(w, h);
     if (!preparedBackground) preparedBackground = MakeBackground(view.Width(), view.Height());
     DrawScene(engine);
-    preparing = false;
 }
 
 void SdlRenderer::Release(Entry& entry) {
