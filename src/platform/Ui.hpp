@@ -36,6 +36,7 @@ public:
     float cornerRadius = 0;  // panels: canvas pixels
     float shadow = 0;        // panels: soft shadow in canvas pixels
     bool raycastTarget = true;
+    float fillAmount = 1;  // pictures: the share shown (0..1), swept clockwise from the top
 };
 
 // The colours a button tints its image with, by state.

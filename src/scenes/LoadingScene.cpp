@@ -1,4 +1,5 @@
 #include "flow/CountDownLoading.hpp"
+#include "flow/CountdownRing.hpp"
 #include "localisation/I18nTextTranslator.hpp"
 #include "platform/Animator.hpp"
 #include "platform/Audio.hpp"
@@ -25,6 +26,10 @@ void BuildLoadingScene(Engine& engine) {
     number.RequireComponent<Text>().wrap = false;
     number.AddComponent<AudioSource>().clip = "beep";
     number.AddComponent<CountDownLoading>().numberCountDown = number.RequireComponent<Text>();
+
+    auto& sweep = ring.AddComponent<CountdownRing>();
+    sweep.ring = ring.RequireComponent<Image>();
+    sweep.countdown = number.RequireComponent<Text>();
 }
 
 }  // namespace mt

@@ -486,4 +486,44 @@ SDL_Surface* SdlPictureRasterizer::Ring(int size, float fraction, int thickness,
     return ToSurface(pixels, size, size);
 }
 
+void SdlPictureRasterizer::Sweep(const SDL_Surface* picture, float fraction, SDL_Color tint, void* out,
+                                 int pitch) {
+    constexpr float kPi = std::numbers::pi_v<float>;
+    fraction = std::isfinite(fraction) ? std::clamp(fraction, 0.0f, 1.0f) : 0.0f;
+    const int w = picture->w, h = picture->h;
+    // Signed distances in pixels to the line of the top edge (x) and of the moving edge; the swept
+    // part lies on the inner side of both while it is at most half a turn, else of either.
+    const float angle = fraction * 2 * kPi;
+    const float ex = std::sin(angle), ey = -std::cos(angle);
+    const bool convex = fraction <= 0.5f;
+    const bool whole = fraction >= 1.0f;
+    const Uint32 r = tint.r, g = tint.g, b = tint.b;
+    const float a = tint.a / 255.0f;
+    for (int y = 0; y < h; ++y) {
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
+                                                         static_cast<std::ptrdiff_t>(y) * picture->pitch);
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + static_cast<std::ptrdiff_t>(y) * pitch);
+        const float py = y + 0.5f - h * 0.5f;
+        for (int x = 0; x < w; ++x) {
+            const Uint32 p = in[x];
+            if ((p >> 24) == 0 || fraction <= 0) {
+                row[x] = 0;
+                continue;
+            }
+            float coverage = 1;
+            if (!whole) {
+                const float px = x + 0.5f - w * 0.5f;
+                const float start = px, end = ey * px - ex * py;
+                coverage =
+                    std::clamp(0.5f + (convex ? std::min(start, end) : std::max(start, end)), 0.0f, 1.0f);
+            }
+            const auto alpha = static_cast<Uint32>(std::lround((p >> 24) * coverage * a));
+            row[x] = alpha == 0 ? 0
+                                : alpha << 24 | (((p >> 16) & 255) * r + 127) / 255 << 16 |
+                                      (((p >> 8) & 255) * g + 127) / 255 << 8 | ((p & 255) * b + 127) / 255;
+        }
+    }
+}
+
 }  // namespace mt

@@ -36,6 +36,11 @@ public:
     // from the top (1 is the whole ring, 0 nothing).
     static SDL_Surface* Ring(int size, float fraction, int thickness, SDL_Color color);
 
+    // A square ARGB8888 picture seen through a sweep of fraction (0..1) of a turn about its centre,
+    // clockwise from the top with soft edges, and tinted by a colour: written as ARGB8888 (straight
+    // alpha) to `out`, whose rows are `pitch` bytes apart.
+    static void Sweep(const SDL_Surface* picture, float fraction, SDL_Color tint, void* out, int pitch);
+
 private:
     SdlFonts& fonts;
     std::set<std::string, std::less<>> warnedShapes;

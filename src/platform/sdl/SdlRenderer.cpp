@@ -58,6 +58,7 @@ void SdlRenderer::UseRenderer(SDL_Renderer* r) {
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, entry] : cache) Release(entry);
+    for (auto& [key, swept] : sweeps) Release(swept);
     DropPrepared();
     if (background) SDL_DestroyTexture(background);
 }
@@ -86,6 +87,12 @@ void SdlRenderer::Release(Entry& entry) {
     if (entry.pixels) SDL_FreeSurface(entry.pixels);
     for (auto& v : entry.variants) SDL_DestroyTexture(v.texture);
     entry = Entry{};
+}
+
+void SdlRenderer::Release(SweptPicture& swept) {
+    Release(swept.shown);
+    if (swept.whole) SDL_FreeSurface(swept.whole);
+    swept = SweptPicture{};
 }
 
 template <class Make>
@@ -261,6 +268,14 @@ void SdlRenderer::EndFrame() {
             ++it;
         }
     }
+    for (auto it = sweeps.begin(); it != sweeps.end();) {
+        if (it->second.lastUsed + kKeepFrames < frame) {
+            Release(it->second);
+            it = sweeps.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 SDL_FRect SdlRenderer::ToPixels(const Rect& r) const {
@@ -323,7 +338,11 @@ void SdlRenderer::DrawObject(const Engine&, const SceneObject& object) {
         if (image->sprite.empty()) {
             DrawPanel(rect, color, image->cornerRadius, image->shadow, motion);
         } else if (const Picture* picture = Pictures::Find(image->sprite)) {
-            DrawPicture(*picture, image->sprite, rect, color, motion, image->preserveAspect);
+            if (image->fillAmount < 1)
+                DrawSweptPicture(*picture, image->sprite, rect, color, image->fillAmount, motion,
+                                 image->preserveAspect);
+            else
+                DrawPicture(*picture, image->sprite, rect, color, motion, image->preserveAspect);
         } else if (warned.insert("picture " + image->sprite).second) {
             Log::Warning("No picture \"" + image->sprite + "\" to draw on \"" + object.name + "\"");
         }
@@ -374,6 +393,67 @@ void SdlRenderer::DrawPicture(const Picture& picture, std::string_view key, cons
     if (!entry) return;
     if (preserveAspect) d = {d.x + (d.w - side) / 2, d.y + (d.h - side) / 2, side, side};
     Copy(*entry, nullptr, d, color, motion);
+}
+
+void SdlRenderer::DrawSweptPicture(const Picture& picture, std::string_view key, const Rect& canvasRect,
+                                   Color color, float fill, const Motion& motion, bool preserveAspect) {
+    if (!(fill < 1)) {
+        DrawPicture(picture, key, canvasRect, color, motion, preserveAspect);
+        return;
+    }
+    if (!(fill > 0)) return;
+    const int step = std::clamp(static_cast<int>(std::lround(fill * sweepSteps)), 0, sweepSteps);
+    if (step == sweepSteps) {
+        DrawPicture(picture, key, canvasRect, color, motion, preserveAspect);
+        return;
+    }
+    if (step == 0) return;
+    SDL_FRect d = ToPixels(canvasRect);
+    float side = preserveAspect ? std::min(d.w, d.h) : std::max(d.w, d.h);
+    int size = Round(side);
+    if (size < 1 || size > SdlPictureRasterizer::maxSize) return;
+    Color c = color * motion.tint;
+    const float alpha = c.a * motion.alpha;
+    if (alpha <= 0.002f) return;
+
+    SweptPicture& swept = sweeps[std::to_string(size) + "|" + std::string(key)];
+    swept.lastUsed = frame;
+    if (!swept.whole && !swept.failed) {
+        swept.whole = rasterizer.Rasterize(picture, size);
+        swept.failed = swept.whole == nullptr;
+    }
+    if (preparing || !swept.whole) return;
+    Entry& shown = swept.shown;
+    if (!shown.texture) {
+        shown.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          swept.whole->w, swept.whole->h);
+        if (!shown.texture) return;
+        shown.w = swept.whole->w;
+        shown.h = swept.whole->h;
+        SDL_SetTextureBlendMode(shown.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(shown.texture, SDL_ScaleModeLinear);
+        ++texturesMade;
+        swept.step = -1;
+    }
+    // The colour is in the pixels, which are rewritten anyway (the software renderer's tinted
+    // copies are slow).
+    const SDL_Color tint{Channel(c.r), Channel(c.g), Channel(c.b), Channel(alpha)};
+    const uint32_t colour =
+        (uint32_t{tint.r} << 24) | (uint32_t{tint.g} << 16) | (uint32_t{tint.b} << 8) | tint.a;
+    if (swept.step != step || swept.colour != colour) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(shown.texture, nullptr, &pixels, &pitch) != 0) return;
+        SdlPictureRasterizer::Sweep(swept.whole, static_cast<float>(step) / sweepSteps, tint, pixels, pitch);
+        SDL_UnlockTexture(shown.texture);
+        swept.step = step;
+        swept.colour = colour;
+    }
+    if (preserveAspect) d = {d.x + (d.w - side) / 2, d.y + (d.h - side) / 2, side, side};
+    Motion moved = motion;
+    moved.alpha = 1;
+    moved.tint = {1, 1, 1, 1};
+    Copy(shown, nullptr, d, {1, 1, 1, 1}, moved);
 }
 
 void SdlRenderer::DrawText(const std::string& content, const Rect& canvasRect, float fontSize, bool bold,

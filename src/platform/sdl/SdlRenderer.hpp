@@ -64,9 +64,14 @@ public:
     void DrawRing(const Rect& canvasRect, float fraction, float thickness, Color color);
     void FillCanvas(Color color);
 
+    // A picture shown in part (Image::fillAmount), swept clockwise from the top in 64 steps.
+    void DrawSweptPicture(const Picture& picture, std::string_view key, const Rect& canvasRect, Color color,
+                          float fill, const Motion& motion = {}, bool preserveAspect = true);
+    static constexpr int sweepSteps = 64;
+
     // How many textures were made since the renderer was created, and how many are kept.
     uint64_t TexturesMade() const { return texturesMade; }
-    std::size_t TexturesKept() const { return cache.size(); }
+    std::size_t TexturesKept() const { return cache.size() + sweeps.size(); }
 
 private:
     // A tinted or faded copy of a texture, for the software renderer.
@@ -83,6 +88,17 @@ private:
         std::vector<Variant> variants;
     };
 
+    // A picture shown in part: its whole pixels, kept, and one texture they are shown through,
+    // rewritten only when the step of the sweep or the colour changes.
+    struct SweptPicture {
+        SDL_Surface* whole = nullptr;
+        bool failed = false;
+        Entry shown;
+        int step = -1;
+        uint32_t colour = 0;
+        uint64_t lastUsed = 0;
+    };
+
     // The cached texture under `key`, made by `make` (a surface this function frees) when missing.
     template <class Make>
     Entry* Texture(const std::string& key, Make&& make);
@@ -91,6 +107,7 @@ private:
     // with the modulation already in its pixels.
     SDL_Texture* Modulated(Entry& entry, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
     static void Release(Entry& entry);
+    static void Release(SweptPicture& swept);
     void Copy(Entry& entry, const SDL_Rect* source, SDL_FRect destination, Color color, const Motion& motion);
     void Background();
     SDL_Surface* MakeBackground(int w, int h) const;
@@ -105,6 +122,7 @@ private:
     SdlPictureRasterizer rasterizer;
     SdlCanvasView view;
     std::unordered_map<std::string, Entry> cache;
+    std::unordered_map<std::string, SweptPicture> sweeps;
     std::unordered_map<const SceneObject*, Motion> motions;  // this frame's, by object
     std::unordered_set<std::string> warned;
     bool preparing = false;
