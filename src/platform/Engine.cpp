@@ -65,19 +65,18 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
 
 bool Engine::HasScene(std::string_view name) const { return builders.find(name) != builders.end(); }
 
+bool Engine::CheckSceneKnown(const std::string& name) const {
+    if (HasScene(name)) return true;
+    Log::Error("Scene \"" + name + "\" couldn't be loaded because it is not registered");
+    return false;
+}
+
 void Engine::LoadScene(const std::string& name) {
-    if (!HasScene(name)) {
-        Log::Error("Scene \"" + name + "\" couldn't be loaded because it is not registered");
-        return;
-    }
-    requestedLoad = name;
+    if (CheckSceneKnown(name)) requestedLoad = name;
 }
 
 void Engine::LoadSceneNow(const std::string& name) {
-    if (!HasScene(name)) {
-        Log::Error("Scene \"" + name + "\" couldn't be loaded because it is not registered");
-        return;
-    }
+    if (!CheckSceneKnown(name)) return;
     requestedLoad.reset();
     // The scene's hooks reach this engine through the static facades, whichever engine is current.
     Engine* outer = std::exchange(current, this);

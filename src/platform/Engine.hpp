@@ -136,9 +136,9 @@ public:
 
 private:
     friend class SceneObject;
-    void Register(SceneObject& object);
     void RegisterComponent(Component& component);
-    void CreateHooks(SceneObject& object);
+    // False, with the error logged, for a name no builder is registered under.
+    bool CheckSceneKnown(const std::string& name) const;
     void RunPendingStarts();
     void DeliverInput();
     void UpdateAll();

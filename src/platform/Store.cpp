@@ -157,7 +157,7 @@ void FileStore::Load() {
     std::error_code ec;
     auto status = std::filesystem::status(file, ec);
     if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
-        // Present or not, we cannot tell: leave whatever is there alone and write nothing over it.
+        // Present or not, we cannot tell: treat it as damaged, so the next save keeps it aside first.
         damaged = true;
         Log::Warning("Cannot read the progress file " + file.string() + " (" + ec.message() +
                      "); starting from defaults");
