@@ -32,6 +32,7 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
+    std::filesystem::path operator/(const std::string& name) const { return path / name; }
     std::filesystem::path path;
 };
 
